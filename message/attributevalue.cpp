@@ -1,0 +1,233 @@
+#include "message/attributevalue.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <locale.h>
+
+namespace {
+
+void storeLittleEndian(unsigned char* scalar, uint32_t bits)
+{
+    for (int i = 0; i < 4; ++i) {
+        scalar[i] = static_cast<unsigned char>(bits >> (8 * i));
+    }
+}
+
+uint32_t loadLittleEndian(const unsigned char* scalar)
+{
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        bits |= static_cast<uint32_t>(scalar[i]) << (8 * i);
+    }
+    return bits;
+}
+
+bool isCSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads [space][sign]digits like scanf, saturating the magnitude at `limit`
+// (anything larger would not fit either target type anyway).
+void scanInteger(const std::string& text, bool& negative, uint64_t& magnitude)
+{
+    const uint64_t limit = 0x100000000ULL;
+    size_t i = 0;
+    while (i < text.size() && isCSpace(text[i])) {
+        ++i;
+    }
+    negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = std::min(limit, magnitude * 10 + static_cast<uint64_t>(text[i] - '0'));
+    }
+}
+
+// Qt applications switch LC_NUMERIC to the user's locale; the wire needs '.'.
+locale_t cLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return locale;
+}
+
+std::string floatText(float value)
+{
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-inf" : "inf";
+    }
+    // The largest float needs 46 characters in this form; 128 is ample.
+    char buffer[128];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::fixed, 6);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+AttributeValue::AttributeValue() : kind(None), scalar{0, 0, 0, 0} {}
+
+AttributeValue::AttributeValue(int32_t kind, const std::string& rawBytes)
+    : kind(kind), scalar{0, 0, 0, 0}
+{
+    if (kind == String) {
+        string = rawBytes;
+    } else {
+        std::memcpy(scalar, rawBytes.data(), std::min<size_t>(rawBytes.size(), sizeof scalar));
+    }
+}
+
+AttributeValue AttributeValue::from_string(const std::string& value)
+{
+    return AttributeValue(String, value);
+}
+
+AttributeValue AttributeValue::from_int(int32_t value)
+{
+    AttributeValue v;
+    v.kind = Int;
+    storeLittleEndian(v.scalar, static_cast<uint32_t>(value));
+    return v;
+}
+
+AttributeValue AttributeValue::from_uint(uint32_t value)
+{
+    AttributeValue v;
+    v.kind = UInt;
+    storeLittleEndian(v.scalar, value);
+    return v;
+}
+
+AttributeValue AttributeValue::from_float(float value)
+{
+    AttributeValue v;
+    v.kind = Float;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    storeLittleEndian(v.scalar, bits);
+    return v;
+}
+
+AttributeValue AttributeValue::from_bool(bool value)
+{
+    AttributeValue v;
+    v.kind = Bool;
+    v.scalar[0] = value ? 1 : 0;
+    return v;
+}
+
+std::string AttributeValue::text() const
+{
+    switch (kind) {
+    case String:
+        return string;
+    case Int:
+        return std::to_string(static_cast<int32_t>(loadLittleEndian(scalar)));
+    case UInt:
+        return std::to_string(loadLittleEndian(scalar));
+    case Float:
+        return floatText(to_float());
+    case Bool:
+        return to_bool() ? "true" : "false";
+    default:
+        return std::string();
+    }
+}
+
+std::string AttributeValue::raw() const
+{
+    switch (kind) {
+    case String:
+        return string;
+    case Int:
+    case UInt:
+    case Float:
+        return std::string(reinterpret_cast<const char*>(scalar), 4);
+    case Bool:
+        return std::string(1, static_cast<char>(scalar[0]));
+    default:
+        return std::string();
+    }
+}
+
+bool AttributeValue::to_bool() const
+{
+    // The compact form can carry any byte; anything but 0 counts as true.
+    return kind == Bool ? scalar[0] != 0 : parse_bool(text());
+}
+
+int32_t AttributeValue::to_int() const
+{
+    return kind == Int ? static_cast<int32_t>(loadLittleEndian(scalar)) : parse_int(text());
+}
+
+uint32_t AttributeValue::to_uint() const
+{
+    return kind == UInt ? loadLittleEndian(scalar) : parse_uint(text());
+}
+
+float AttributeValue::to_float() const
+{
+    if (kind != Float) {
+        return parse_float(text());
+    }
+    const uint32_t bits = loadLittleEndian(scalar);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+int32_t AttributeValue::parse_int(const std::string& text)
+{
+    bool negative;
+    uint64_t magnitude;
+    scanInteger(text, negative, magnitude);
+    if (negative) {
+        return magnitude > 0x80000000ULL ? std::numeric_limits<int32_t>::min()
+                                         : static_cast<int32_t>(-static_cast<int64_t>(magnitude));
+    }
+    return magnitude > 0x7fffffffULL ? std::numeric_limits<int32_t>::max()
+                                     : static_cast<int32_t>(magnitude);
+}
+
+uint32_t AttributeValue::parse_uint(const std::string& text)
+{
+    bool negative;
+    uint64_t magnitude;
+    scanInteger(text, negative, magnitude);
+    if (magnitude > 0xffffffffULL) {
+        return std::numeric_limits<uint32_t>::max();
+    }
+    const uint32_t value = static_cast<uint32_t>(magnitude);
+    return negative ? 0u - value : value;
+}
+
+float AttributeValue::parse_float(const std::string& text)
+{
+    if (text == "-inf") {
+        return -std::numeric_limits<float>::infinity();
+    }
+    if (text == "inf") {
+        return std::numeric_limits<float>::infinity();
+    }
+    // strtof stops at the first byte that cannot continue the number; the
+    // string's own terminator bounds it.
+    char* end = nullptr;
+    const float value = strtof_l(text.c_str(), &end, cLocale());
+    return end == text.c_str() ? 0.0f : value;
+}
+
+bool AttributeValue::parse_bool(const std::string& text)
+{
+    return text == "true";
+}

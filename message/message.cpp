@@ -1,0 +1,384 @@
+#include "message/message.h"
+
+#include "message/exception.h"
+
+#include <QByteArray>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <climits>
+
+namespace {
+
+// Detaches grandchildren into a work list before anything is deleted, so
+// destroying a deep tree never recurses through ~Message.
+void destroyChildren(Message::Children& children)
+{
+    std::vector<std::unique_ptr<Message>> pending;
+    auto detach = [&pending](Message::Children& groups) {
+        for (auto& group : groups) {
+            for (auto& child : group.second) {
+                if (!child->children.empty()) {
+                    pending.push_back(std::move(child));
+                }
+            }
+        }
+        groups.clear();
+    };
+    detach(children);
+    while (!pending.empty()) {
+        std::unique_ptr<Message> message = std::move(pending.back());
+        pending.pop_back();
+        detach(message->children);
+    }
+}
+
+// Pre-order walk with an explicit stack: enter(m) before m's children, leave(m)
+// after them; groups in name order, each group in list order.
+template <typename Enter, typename Leave> void walk(const Message& root, Enter enter, Leave leave)
+{
+    struct Frame
+    {
+        const Message* message;
+        Message::Children::const_iterator group;
+        size_t index;
+    };
+    std::vector<Frame> stack;
+    enter(root);
+    stack.push_back({&root, root.children.begin(), 0});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        while (top.group != top.message->children.end() && top.index >= top.group->second.size()) {
+            ++top.group;
+            top.index = 0;
+        }
+        if (top.group == top.message->children.end()) {
+            leave(*top.message);
+            stack.pop_back();
+            continue;
+        }
+        const Message& child = *top.group->second[top.index++];
+        enter(child);
+        stack.push_back({&child, child.children.begin(), 0});
+    }
+}
+
+void appendUShort(std::string& out, size_t value)
+{
+    out.push_back(static_cast<char>(value & 0xff));
+    out.push_back(static_cast<char>((value >> 8) & 0xff));
+}
+
+// A length or count written as its low 16 bits would make the record disagree
+// with its bytes and desynchronise the reader, so it is refused instead.
+void checkFits(size_t value, const char* what)
+{
+    if (value > 0xffff) {
+        throw Exception("write_to_string: %s %zu exceeds the compact limit of 65535", what, value);
+    }
+}
+
+void appendCompactRecord(std::string& out, const Message& message)
+{
+    checkFits(message.name.size(), "name length");
+    checkFits(message.attributes.size(), "attribute count");
+    const size_t childCount = message.child_count();
+    checkFits(childCount, "child count");
+
+    appendUShort(out, message.name.size());
+    out += message.name;
+    appendUShort(out, message.attributes.size());
+    for (const auto& [key, value] : message.attributes) {
+        const std::string raw = value.raw();
+        checkFits(key.size(), "key length");
+        checkFits(raw.size(), "value length");
+        appendUShort(out, key.size());
+        out += key;
+        out.push_back(static_cast<char>(value.kind & 0xff));
+        appendUShort(out, raw.size());
+        out += raw;
+    }
+    appendUShort(out, childCount);
+}
+
+bool isXmlChar(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u < 0x20) {
+        return u == 0x9 || u == 0xa || u == 0xd;
+    }
+    return u != 0xfffe && u != 0xffff;
+}
+
+// Characters XML cannot carry are dropped. The writer already drops them from
+// values but not from names, and a NUL written there would end the frame early.
+QString xmlText(const std::string& utf8)
+{
+    QString text = QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()));
+    for (const QChar c : text) {
+        if (!isXmlChar(c)) {
+            QString kept;
+            kept.reserve(text.size());
+            for (const QChar k : text) {
+                if (isXmlChar(k)) {
+                    kept.append(k);
+                }
+            }
+            return kept;
+        }
+    }
+    return text;
+}
+
+std::string toStd(const QStringRef& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+void throwTooDeep(const char* reader)
+{
+    throw Exception("%s: message nested deeper than %d levels", reader, Message::max_depth);
+}
+
+// Called with the reader on the element's start token.
+void readElement(QXmlStreamReader& reader, Message& message, int depth)
+{
+    if (depth > Message::max_depth) {
+        throwTooDeep("read_from_string");
+    }
+    message.name = toStd(reader.name());
+    const QXmlStreamAttributes attributes = reader.attributes();
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        message.attributes.set(toStd(attribute.name()),
+                               AttributeValue(AttributeValue::String, toStd(attribute.value())));
+    }
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            break;
+        }
+        if (token == QXmlStreamReader::StartElement) {
+            readElement(reader, *message.add_child(toStd(reader.name())), depth + 1);
+        } else if (token == QXmlStreamReader::Characters) {
+            // Replaces: only the last run of character data is kept.
+            message.text = toStd(reader.text());
+        }
+    }
+}
+
+void readText(Message& message, const std::string& bytes)
+{
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        throw Exception("read_from_string: message too long");
+    }
+    QXmlStreamReader reader(QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size())));
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            readElement(reader, message, 1);
+            return;
+        }
+    }
+}
+
+std::string takeBytes(const char*& pos, const char* end, size_t count)
+{
+    if (end - pos < static_cast<ptrdiff_t>(count)) {
+        throw Exception("%s: message too short", "parse_string_compact");
+    }
+    std::string bytes(pos, count);
+    pos += count;
+    return bytes;
+}
+
+} // namespace
+
+Message::Message() = default;
+
+Message::Message(const std::string& bytes)
+{
+    read_from_string(bytes);
+}
+
+Message::Message(const Message& other)
+{
+    // Explicit work list instead of recursion; each child's slot is created in
+    // order when its parent is copied, so the processing order does not matter.
+    std::vector<std::pair<const Message*, Message*>> work{{&other, this}};
+    while (!work.empty()) {
+        const auto [source, target] = work.back();
+        work.pop_back();
+        target->name = source->name;
+        target->text = source->text;
+        target->attributes = source->attributes;
+        for (const auto& [groupName, group] : source->children) {
+            auto& copies = target->children[groupName];
+            copies.reserve(group.size());
+            for (const auto& child : group) {
+                copies.push_back(std::make_unique<Message>());
+                work.emplace_back(child.get(), copies.back().get());
+            }
+        }
+    }
+}
+
+Message::Message(Message&& other) noexcept
+    : name(std::move(other.name)), text(std::move(other.text)),
+      attributes(std::move(other.attributes)), children(std::move(other.children))
+{
+    other.children.clear();
+}
+
+Message& Message::operator=(const Message& other)
+{
+    if (this != &other) {
+        // Copy first: `other` may live inside this tree.
+        Message copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Message& Message::operator=(Message&& other)
+{
+    if (this != &other) {
+        name = std::move(other.name);
+        text = std::move(other.text);
+        attributes = std::move(other.attributes);
+        Children previous;
+        previous.swap(children);
+        children = std::move(other.children);
+        other.children.clear();
+        destroyChildren(previous);
+    }
+    return *this;
+}
+
+Message::~Message()
+{
+    destroyChildren(children);
+}
+
+void Message::clear()
+{
+    attributes.clear();
+    destroyChildren(children);
+}
+
+Message* Message::add_child(const std::string& childName)
+{
+    auto& group = children[childName];
+    group.push_back(std::make_unique<Message>());
+    group.back()->name = childName;
+    return group.back().get();
+}
+
+size_t Message::child_count() const
+{
+    size_t count = 0;
+    for (const auto& group : children) {
+        count += group.second.size();
+    }
+    return count;
+}
+
+void Message::write_to_string(int format, std::string& out, bool auto_format) const
+{
+    if (format == 0) {
+        // Built aside so that a refused tree leaves `out` as it was.
+        std::string compact(1, '\0');
+        walk(
+            *this, [&compact](const Message& m) { appendCompactRecord(compact, m); },
+            [](const Message&) {});
+        out.swap(compact);
+    } else if (format == 1) {
+        QByteArray array;
+        QXmlStreamWriter writer(&array);
+        writer.setAutoFormatting(auto_format);
+        writer.writeStartDocument();
+        walk(
+            *this,
+            [&writer](const Message& m) {
+                writer.writeStartElement(xmlText(m.name));
+                for (const auto& [key, value] : m.attributes) {
+                    writer.writeAttribute(xmlText(key), xmlText(value.text()));
+                }
+            },
+            [&writer](const Message&) { writer.writeEndElement(); });
+        writer.writeEndDocument();
+        // writeEndDocument() always adds a line break after the element. The
+        // text form ends at the element: the frame on the wire is the element
+        // and its NUL, with no white space between them.
+        if (array.endsWith('\n')) {
+            array.chop(1);
+        }
+        out.assign(array.constData(), static_cast<size_t>(array.size()));
+    }
+}
+
+void Message::read_from_string(const std::string& bytes)
+{
+    clear();
+    if (bytes.empty()) {
+        return;
+    }
+    const char first = bytes[0];
+    if (first == '\0') {
+        parse_string_compact(*this, bytes.data() + 1, bytes.data() + bytes.size());
+    } else if (first == '<' || first == '\x01') {
+        readText(*this, bytes);
+    }
+}
+
+std::string strip_xml_declaration(const std::string& text)
+{
+    if (text.compare(0, 2, "<?") != 0) {
+        return text;
+    }
+    const size_t close = text.find("?>", 2);
+    if (close == std::string::npos) {
+        return text;
+    }
+    const size_t next = text.find('<', close + 2);
+    return next == std::string::npos ? std::string() : text.substr(next);
+}
+
+uint16_t get_ushort(const char*& pos, const char* end)
+{
+    if (end - pos < 2) {
+        throw Exception("%s: message too short", "get_ushort");
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(pos);
+    pos += 2;
+    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+uint8_t get_uchar(const char*& pos, const char* end)
+{
+    if (end - pos < 1) {
+        throw Exception("%s: message too short", "get_uchar");
+    }
+    return static_cast<uint8_t>(*pos++);
+}
+
+const char* parse_string_compact(Message& message, const char* pos, const char* end, int depth)
+{
+    if (depth > Message::max_depth) {
+        throwTooDeep("parse_string_compact");
+    }
+    message.name = takeBytes(pos, end, get_ushort(pos, end));
+    const uint16_t attributeCount = get_ushort(pos, end);
+    for (uint16_t i = 0; i < attributeCount; ++i) {
+        std::string key = takeBytes(pos, end, get_ushort(pos, end));
+        const uint8_t kind = get_uchar(pos, end);
+        const std::string raw = takeBytes(pos, end, get_ushort(pos, end));
+        message.attributes.set(key, AttributeValue(kind, raw));
+    }
+    const uint16_t childCount = get_ushort(pos, end);
+    for (uint16_t i = 0; i < childCount; ++i) {
+        auto child = std::make_unique<Message>();
+        pos = parse_string_compact(*child, pos, end, depth + 1);
+        auto& group = message.children[child->name];
+        group.push_back(std::move(child));
+    }
+    return pos;
+}
