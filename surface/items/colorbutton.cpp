@@ -1,0 +1,81 @@
+#include "surface/items/colorbutton.h"
+
+#include <QPainter>
+
+namespace {
+
+const QColor rimColour(51, 51, 85);
+
+// Owners pass only 0-4; anything else falls back to the pale set rather than
+// reading past the table.
+int validSet(int index)
+{
+    return index >= 0 && index < 5 ? index : 0;
+}
+
+} // namespace
+
+ColorButton::ColorButton(bool rotated, QGraphicsItem* parent)
+    : SurfaceButton(parent),
+      colorSets{{
+          {rimColour, QColor(187, 187, 221), QColor(221, 221, 255), QColor(238, 238, 255)},
+          {rimColour, QColor(0, 51, 204), QColor(0, 102, 255), QColor(0, 119, 255)},
+          {rimColour, QColor(204, 0, 0), QColor(255, 0, 0), QColor(255, 51, 51)},
+          {rimColour, QColor(0, 153, 0), QColor(0, 204, 0), QColor(0, 221, 0)},
+          {rimColour, QColor(204, 204, 0), QColor(255, 255, 102), QColor(255, 255, 204)},
+      }}
+{
+    width = 54;
+    if (rotated) {
+        // About the item's origin, its top-left corner: the oval tilts up to the right.
+        setRotation(-45);
+    }
+}
+
+void ColorButton::setSize(int w, int h)
+{
+    prepareGeometryChange();
+    width = w;
+    height = h;
+}
+
+void ColorButton::setState(int newMode, int newColorIndex, int newAltColorIndex)
+{
+    mode = newMode;
+    colorIndex = newColorIndex;
+    altColorIndex = newAltColorIndex;
+    blinking = mode == 1 || mode == 2;
+    if (blinking) {
+        blinkDivisor = mode == 1 ? 2 : 1;
+    }
+    currentColors = validSet(colorIndex);
+    update();
+}
+
+void ColorButton::blink(int tick)
+{
+    if (!blinking) {
+        return;
+    }
+    const unsigned int t = static_cast<unsigned int>(tick);
+    if (t % blinkDivisor != 0) {
+        return;
+    }
+    const int next = validSet(t % (2 * blinkDivisor) != 0 ? altColorIndex : colorIndex);
+    // Twelve lines tick several times a second: repaint only a real change.
+    if (next == currentColors) {
+        return;
+    }
+    currentColors = next;
+    update();
+}
+
+QRectF ColorButton::boundingRect() const
+{
+    return QRectF(0, 0, width, height);
+}
+
+void ColorButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    paintButton(painter, height, colorSets[currentColors], 1, 10, 8, 8, Qt::black, text);
+}

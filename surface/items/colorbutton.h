@@ -1,0 +1,46 @@
+#pragma once
+
+#include "surface/items/colorset.h"
+#include "surface/items/surfacebutton.h"
+
+#include <array>
+
+// An oval lamp button whose colours come from one of five sets and which can
+// blink between two sets, driven by the owner's blink ticks.
+class ColorButton : public SurfaceButton
+{
+    Q_OBJECT
+
+public:
+    // Colour set indexes: 0 pale (off), 1 blue, 2 red, 3 green, 4 yellow.
+    // Modes: 0 steady, 1 slow blink, 2 fast blink.
+    explicit ColorButton(bool rotated, QGraphicsItem* parent = nullptr);
+
+    // Only before the button joins a scene.
+    void setSize(int w, int h);
+    // Shows `colorIndex` at once; a blinking mode then alternates with
+    // `altColorIndex` on the following ticks.
+    void setState(int mode, int colorIndex, int altColorIndex);
+
+    int blinkMode() const { return mode; }
+    int primaryColor() const { return colorIndex; }
+    int alternateColor() const { return altColorIndex; }
+    int shownColorSet() const { return currentColors; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget = nullptr) override;
+
+public slots:
+    void blink(int tick);
+
+private:
+    int height = 27;
+    int mode = 0;
+    int colorIndex = 0;
+    int altColorIndex = 0;
+    bool blinking = false;
+    unsigned int blinkDivisor = 1;
+    std::array<ColorSet, 5> colorSets;
+    int currentColors = 0;
+};

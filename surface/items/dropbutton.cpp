@@ -1,0 +1,29 @@
+#include "surface/items/dropbutton.h"
+
+#include "surface/items/colorset.h"
+
+#include <QPainter>
+
+DropButton::DropButton(QGraphicsItem* parent) : SurfaceButton(parent)
+{
+    width = 40;
+    setRotation(-45);
+}
+
+void DropButton::setWidth(int w)
+{
+    prepareGeometryChange();
+    width = w;
+}
+
+QRectF DropButton::boundingRect() const
+{
+    return QRectF(0, 0, width, width);
+}
+
+void DropButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    static const ColorSet colours{QColor(51, 51, 85), QColor(153, 0, 0), QColor(255, 0, 51),
+                                  QColor(204, 0, 0)};
+    paintButton(painter, width, colours, 3, 9, 7, 9, Qt::white, QStringLiteral("DROP"));
+}

@@ -1,0 +1,262 @@
+#include "surface/items/linepanel.h"
+
+#include <QFont>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPen>
+
+namespace {
+
+// Item-coordinate regions, normal layout first, large layout second.
+QRectF statusBoxRegion(bool large)
+{
+    return large ? QRectF(130, 5, 438, 100) : QRectF(130, 5, 438, 45);
+}
+
+const QRectF lineNumberRegion(62, 5, 40, 18);
+
+QRectF utilityRegion(bool large)
+{
+    return large ? QRectF(62, 90, 20, 14) : QRectF(62, 38, 20, 14);
+}
+
+QRectF genderRegion(bool large)
+{
+    return large ? QRectF(190, 28, 30, 12) : QRectF(140, 34, 30, 12);
+}
+
+QRectF timerRegion(bool large)
+{
+    return large ? QRectF(455, 10, 100, 28) : QRectF(455, 10, 100, 18);
+}
+
+QRectF headlineRegion(bool large)
+{
+    return large ? QRectF(140, 58, 420, 28) : QRectF(170, 10, 275, 18);
+}
+
+QRectF detailRegion(bool large)
+{
+    return large ? QRectF(140, 78, 420, 28) : QRectF(170, 27, 385, 18);
+}
+
+const QPointF emoticonOrigin(133, 7);
+
+// The hover outline is 3 wide and so reaches 1.5 outside the status box;
+// its repaint takes that margin too, or leaving would strand a sliver of it.
+constexpr qreal hoverOutlineMargin = 2;
+
+QFont arial(int pointSize, bool bold)
+{
+    return QFont(QStringLiteral("Arial"), pointSize, bold ? 75 : 50);
+}
+
+QColor statusFill(int code, bool hover)
+{
+    const int h = hover ? 238 : 221;
+    switch (code) {
+    case 1:
+        return QColor(255, h, h);
+    case 2:
+        return QColor(255, 255, h);
+    case 3:
+        return QColor(h, 255, h);
+    case 4:
+        return QColor(h, h, 255);
+    case 5:
+        return QColor(170, 170, 170);
+    default:
+        return QColor(h, h, h);
+    }
+}
+
+} // namespace
+
+LinePanel::LinePanel(QGraphicsItem* parent) : SurfacePanel(parent)
+{
+    setAcceptHoverEvents(true);
+}
+
+void LinePanel::setLineNumber(int number)
+{
+    if (number == lineNumber) {
+        return;
+    }
+    lineNumber = number;
+    update(lineNumberRegion);
+}
+
+void LinePanel::setColorCode(int code)
+{
+    if (code == colorCode) {
+        return;
+    }
+    colorCode = code;
+    update(statusBoxRegion(large));
+}
+
+void LinePanel::setTexts(QString newHeadline, QString newDetail)
+{
+    if (newHeadline != headline) {
+        headline = std::move(newHeadline);
+        update(headlineRegion(large));
+    }
+    if (newDetail != detail) {
+        detail = std::move(newDetail);
+        update(detailRegion(large));
+    }
+}
+
+void LinePanel::setAllTexts(QString newHeadline, QString newDetail, QString newGenderMark,
+                            QString newTimerText)
+{
+    setTexts(std::move(newHeadline), std::move(newDetail));
+    setGenderMark(std::move(newGenderMark));
+    setTimerText(std::move(newTimerText));
+}
+
+void LinePanel::setGenderMark(QString mark)
+{
+    if (mark == genderMark) {
+        return;
+    }
+    genderMark = std::move(mark);
+    update(genderRegion(large));
+}
+
+void LinePanel::setTimerText(QString text)
+{
+    if (text == timerText) {
+        return;
+    }
+    timerText = std::move(text);
+    update(timerRegion(large));
+}
+
+void LinePanel::setMood(int moodIndex)
+{
+    if (moodIndex == mood) {
+        return;
+    }
+    mood = moodIndex;
+    update(statusBoxRegion(large));
+}
+
+void LinePanel::setUtility(bool shown)
+{
+    if (shown == utility) {
+        return;
+    }
+    utility = shown;
+    update();
+}
+
+void LinePanel::setHighlighted(bool on)
+{
+    if (on == highlighted) {
+        return;
+    }
+    highlighted = on;
+    update();
+}
+
+void LinePanel::setLarge(bool on)
+{
+    if (on == large) {
+        return;
+    }
+    prepareGeometryChange();
+    large = on;
+    rows = large ? 2 : 1;
+    update();
+}
+
+QRectF LinePanel::boundingRect() const
+{
+    return QRectF(0, 0, 680, 55 * rows);
+}
+
+void LinePanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->save();
+
+    paintBackground(painter, QRectF(0, 0, 680, 55 * rows));
+
+    painter->setPen(
+        QPen(QBrush(QColor(204, 204, 238)), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter->setBrush(highlighted ? QColor(136, 136, 170) : QColor(170, 170, 204));
+    painter->drawRoundedRect(QRectF(55, 0, 575, 55 * rows), 10, 10);
+
+    painter->setPen(
+        QPen(QBrush(Qt::black), hover ? 3 : 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter->setBrush(statusFill(colorCode, hover));
+    painter->drawRoundedRect(statusBoxRegion(large), 5, 5);
+
+    painter->setPen(Qt::black);
+    painter->setFont(arial(16, true));
+    painter->drawText(lineNumberRegion, Qt::AlignLeft, QString::number(lineNumber));
+
+    if (utility) {
+        painter->setFont(arial(12, false));
+        painter->drawText(utilityRegion(large), Qt::AlignLeft, QStringLiteral("U"));
+    }
+
+    if (colorCode >= 1 && colorCode <= 4) {
+        painter->drawPixmap(emoticonOrigin, emoticon(mood, !large));
+    }
+
+    painter->setFont(arial(10, true));
+    painter->drawText(genderRegion(large), Qt::AlignLeft | Qt::AlignTop, genderMark);
+
+    painter->setFont(arial(large ? 16 : 12, true));
+    painter->drawText(timerRegion(large), Qt::AlignRight | Qt::AlignTop, timerText);
+
+    const int textSize = large ? 18 : 12;
+    painter->setFont(arial(textSize, true));
+    painter->drawText(headlineRegion(large), Qt::AlignLeft | Qt::AlignTop, headline);
+    painter->setFont(arial(textSize, false));
+    painter->drawText(detailRegion(large), Qt::AlignRight | Qt::AlignTop, detail);
+
+    painter->restore();
+}
+
+bool LinePanel::insideStatusBox(const QPointF& pos) const
+{
+    return pos.x() >= 130 && pos.x() <= 568 && pos.y() >= 5 && pos.y() <= 50 * rows;
+}
+
+void LinePanel::setHover(bool on)
+{
+    if (on == hover) {
+        return;
+    }
+    hover = on;
+    update(statusBoxRegion(large).adjusted(-hoverOutlineMargin, -hoverOutlineMargin,
+                                           hoverOutlineMargin, hoverOutlineMargin));
+}
+
+void LinePanel::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    // Any button counts; a press elsewhere on the panel is left to others.
+    if (!insideStatusBox(event->pos())) {
+        event->ignore();
+        return;
+    }
+    emit selected();
+}
+
+void LinePanel::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    setHover(insideStatusBox(event->pos()));
+}
+
+void LinePanel::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    setHover(insideStatusBox(event->pos()));
+}
+
+void LinePanel::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
+{
+    setHover(false);
+}

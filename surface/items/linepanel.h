@@ -1,0 +1,73 @@
+#pragma once
+
+#include "surface/items/surfacepanel.h"
+
+#include <QString>
+
+// One telephone line's panel: number, status box, caller texts, timer and
+// marks. Clicking the status box emits selected().
+class LinePanel : public SurfacePanel
+{
+    Q_OBJECT
+
+public:
+    explicit LinePanel(QGraphicsItem* parent = nullptr);
+
+    void setLineNumber(int number);
+    // 0 idle, 1 reddish, 2 yellowish, 3 greenish, 4 bluish, 5 grey.
+    void setColorCode(int code);
+    void setTexts(QString newHeadline, QString newDetail);
+    void setAllTexts(QString newHeadline, QString newDetail, QString newGenderMark,
+                     QString newTimerText);
+    void setGenderMark(QString mark);
+    void setTimerText(QString text);
+    // Mood index 0-9.
+    void setMood(int moodIndex);
+    void setUtility(bool shown);
+    void setHighlighted(bool on);
+    // The large layout is twice as high.
+    void setLarge(bool on);
+
+    int shownLineNumber() const { return lineNumber; }
+    QString shownHeadline() const { return headline; }
+    QString shownDetail() const { return detail; }
+    QString shownGenderMark() const { return genderMark; }
+    QString shownTimerText() const { return timerText; }
+    bool showsUtility() const { return utility; }
+    int shownMood() const { return mood; }
+    int shownColorCode() const { return colorCode; }
+    bool isHighlighted() const { return highlighted; }
+    bool isLarge() const { return large; }
+    int rowCount() const { return rows; }
+    bool isHovered() const { return hover; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget = nullptr) override;
+
+signals:
+    void selected();
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+
+private:
+    bool insideStatusBox(const QPointF& pos) const;
+    void setHover(bool on);
+
+    bool large = false;
+    int rows = 1;
+    int lineNumber = 0;
+    QString headline;
+    QString detail;
+    QString genderMark;
+    QString timerText;
+    bool utility = true;
+    int mood = 0;
+    bool hover = false;
+    bool highlighted = false;
+    int colorCode = 0;
+};

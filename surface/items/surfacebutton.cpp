@@ -1,0 +1,80 @@
+#include "surface/items/surfacebutton.h"
+
+#include "surface/items/colorset.h"
+
+#include <QFont>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPen>
+
+SurfaceButton::SurfaceButton(QGraphicsItem* parent) : QObject(nullptr), QGraphicsItem(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+}
+
+void SurfaceButton::setText(QString newText)
+{
+    text = std::move(newText);
+    update();
+}
+
+void SurfaceButton::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    // While the left button holds the grab, the scene forwards other buttons'
+    // presses here too; they must not count as presses.
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    pressed = true;
+    emit buttonPressed();
+    update();
+}
+
+void SurfaceButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    // Owners act on the press, so a release is reported wherever the pointer
+    // is; only the release of the left button ends the press.
+    if (event->button() != Qt::LeftButton || !pressed) {
+        return;
+    }
+    pressed = false;
+    emit buttonReleased();
+    update();
+}
+
+void SurfaceButton::paintButton(QPainter* painter, int height, const ColorSet& colours,
+                                int outlineWidth, int faceXDivisor, int faceYDivisor, int pointSize,
+                                const QColor& labelColour, const QString& labelText) const
+{
+    const int w = width;
+    const int h = height;
+    const int iw = w - w / 10;
+    const int ih = h - w / 10;
+
+    painter->save();
+
+    painter->setPen(QPen(colours.rim, 1));
+    painter->setBrush(colours.rim);
+    painter->drawEllipse(QRect(0, 0, w, h));
+
+    painter->setPen(QPen(colours.ring, 1));
+    painter->setBrush(colours.ring);
+    painter->drawEllipse(QRect(w / 20, w / 20, iw, ih));
+
+    const int fx = pressed ? w / 11 : w / faceXDivisor;
+    const int fy = pressed ? w / 11 : w / faceYDivisor;
+    const QRect face(fx, fy, int(0.95 * iw), int(0.95 * ih));
+    painter->setPen(QPen(QBrush(colours.faceOutline), outlineWidth, Qt::SolidLine, Qt::SquareCap,
+                         Qt::BevelJoin));
+    painter->setBrush(colours.face);
+    painter->drawEllipse(face);
+
+    QFont font(QStringLiteral("Arial"), pointSize, 75);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    painter->setFont(font);
+    painter->setPen(labelColour);
+    painter->drawText(face, Qt::AlignCenter, labelText);
+
+    painter->restore();
+}

@@ -1,0 +1,204 @@
+#include "sceneupdates.h"
+#include "surface/items/colorbutton.h"
+
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QtTest>
+
+namespace {
+
+QImage render(ColorButton& button)
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QStyleOptionGraphicsItem option;
+    button.paint(&painter, &option, nullptr);
+    return image;
+}
+
+// Face colour of each set, to tell from the pixels which set is painted.
+const QRgb faceOf[5] = {qRgb(221, 221, 255), qRgb(0, 102, 255), qRgb(255, 0, 0), qRgb(0, 204, 0),
+                        qRgb(255, 255, 102)};
+
+// The middle of a 54 by 27 button's face.
+const QPoint faceCentre(28, 16);
+
+} // namespace
+
+class TestColorButton : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initialState();
+    void colourSets_data();
+    void colourSets();
+    void blinkSequence_data();
+    void blinkSequence();
+    void steadyStateStopsBlinking();
+    void tickOnSteadyButtonRepaintsNothing();
+    void stateChangeRepaintsTheButton();
+};
+
+void TestColorButton::initialState()
+{
+    ColorButton button(true);
+    QCOMPARE(button.blinkMode(), 0);
+    QCOMPARE(button.primaryColor(), 0);
+    QCOMPARE(button.alternateColor(), 0);
+    QCOMPARE(button.shownColorSet(), 0);
+    QCOMPARE(render(button).pixel(faceCentre), faceOf[0]);
+}
+
+void TestColorButton::colourSets_data()
+{
+    QTest::addColumn<int>("set");
+    QTest::addColumn<QRgb>("ring");
+    QTest::addColumn<QRgb>("face");
+    QTest::addColumn<QRgb>("faceOutline");
+    QTest::newRow("0 pale") << 0 << qRgb(187, 187, 221) << qRgb(221, 221, 255)
+                            << qRgb(238, 238, 255);
+    QTest::newRow("1 blue") << 1 << qRgb(0, 51, 204) << qRgb(0, 102, 255) << qRgb(0, 119, 255);
+    QTest::newRow("2 red") << 2 << qRgb(204, 0, 0) << qRgb(255, 0, 0) << qRgb(255, 51, 51);
+    QTest::newRow("3 green") << 3 << qRgb(0, 153, 0) << qRgb(0, 204, 0) << qRgb(0, 221, 0);
+    QTest::newRow("4 yellow") << 4 << qRgb(204, 204, 0) << qRgb(255, 255, 102)
+                              << qRgb(255, 255, 204);
+}
+
+void TestColorButton::colourSets()
+{
+    QFETCH(int, set);
+    QFETCH(QRgb, ring);
+    QFETCH(QRgb, face);
+    QFETCH(QRgb, faceOutline);
+
+    ColorButton button(false);
+    button.setState(0, set, 0);
+    const QImage image = render(button);
+
+    // Rim at the far left, ring just inside it, the face's outline at its
+    // left end (5, 16) and the face in the middle.
+    QCOMPARE(image.pixel(0, 13), qRgb(51, 51, 85));
+    QCOMPARE(image.pixel(3, 13), ring);
+    QCOMPARE(image.pixel(5, 16), faceOutline);
+    QCOMPARE(image.pixel(faceCentre), face);
+    QCOMPARE(button.shownColorSet(), set);
+}
+
+void TestColorButton::blinkSequence_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<int>("alternate");
+    QTest::addColumn<QList<int>>("ticks");
+    QTest::addColumn<QList<int>>("shown");
+
+    QTest::newRow("fast red and pale")
+        << 2 << 2 << 0 << QList<int>{0, 1, 2, 3} << QList<int>{2, 0, 2, 0};
+    QTest::newRow("slow green and pale") << 1 << 3 << 0 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}
+                                         << QList<int>{3, 3, 0, 0, 3, 3, 0, 0, 3};
+    // setState shows the primary set at once; the next qualifying tick goes
+    // on with the counter's own phase.
+    QTest::newRow("slow starting in the off phase")
+        << 1 << 1 << 4 << QList<int>{2, 3, 4} << QList<int>{4, 4, 1};
+    QTest::newRow("fast starting on an odd tick")
+        << 2 << 3 << 4 << QList<int>{5, 6} << QList<int>{4, 3};
+    // The counter is taken as unsigned, so its wrap keeps the rhythm.
+    QTest::newRow("fast across the counter's wrap")
+        << 2 << 2 << 0 << QList<int>{2147483646, 2147483647, int(-2147483647 - 1)}
+        << QList<int>{2, 0, 2};
+}
+
+void TestColorButton::blinkSequence()
+{
+    QFETCH(int, mode);
+    QFETCH(int, colour);
+    QFETCH(int, alternate);
+    QFETCH(QList<int>, ticks);
+    QFETCH(QList<int>, shown);
+
+    ColorButton button(true);
+    button.setState(mode, colour, alternate);
+    QCOMPARE(button.blinkMode(), mode);
+    QCOMPARE(button.primaryColor(), colour);
+    QCOMPARE(button.alternateColor(), alternate);
+    QCOMPARE(button.shownColorSet(), colour);
+
+    for (int i = 0; i < ticks.size(); ++i) {
+        button.blink(ticks[i]);
+        QVERIFY2(button.shownColorSet() == shown[i],
+                 qPrintable(QStringLiteral("tick %1 shows set %2, expected %3")
+                                .arg(ticks[i])
+                                .arg(button.shownColorSet())
+                                .arg(shown[i])));
+        QCOMPARE(render(button).pixel(faceCentre), faceOf[shown[i]]);
+    }
+}
+
+void TestColorButton::steadyStateStopsBlinking()
+{
+    // GIVEN a lamp blinking fast and caught in its off phase
+    ColorButton button(true);
+    button.setState(2, 2, 0);
+    button.blink(1);
+    QCOMPARE(button.shownColorSet(), 0);
+
+    // WHEN it is made steady yellow
+    button.setState(0, 4, 0);
+
+    // THEN it shows yellow at once and the ticks no longer change it
+    QCOMPARE(button.shownColorSet(), 4);
+    for (int tick = 2; tick < 8; ++tick) {
+        button.blink(tick);
+        QCOMPARE(button.shownColorSet(), 4);
+    }
+    QCOMPARE(render(button).pixel(faceCentre), faceOf[4]);
+}
+
+void TestColorButton::tickOnSteadyButtonRepaintsNothing()
+{
+    QGraphicsScene scene(0, 0, 1024, 768);
+    ColorButton neverBlinked(true);
+    ColorButton stopped(true);
+    neverBlinked.setPos(5, 101);
+    stopped.setPos(75, 101);
+    scene.addItem(&neverBlinked);
+    scene.addItem(&stopped);
+    stopped.setState(1, 3, 0);
+    stopped.setState(0, 3, 0);
+    SceneUpdates updates(scene);
+
+    for (int tick = 0; tick < 8; ++tick) {
+        neverBlinked.blink(tick);
+        stopped.blink(tick);
+    }
+    QCOMPARE(updates.take(), QList<QRectF>());
+
+    // A blinking lamp in the same scene does get repainted, so the silence
+    // above is the buttons', not the scene's.
+    stopped.setState(2, 3, 0);
+    updates.take();
+    stopped.blink(1);
+    QCOMPARE(updates.take(), QList<QRectF>{stopped.sceneBoundingRect()});
+}
+
+void TestColorButton::stateChangeRepaintsTheButton()
+{
+    QGraphicsScene scene(0, 0, 1024, 768);
+    ColorButton button(false);
+    button.setSize(30, 30);
+    button.setPos(175, 18);
+    scene.addItem(&button);
+    SceneUpdates updates(scene);
+
+    button.setState(0, 3, 0);
+    QCOMPARE(updates.take(), QList<QRectF>{QRectF(175, 18, 30, 30)});
+    button.setText(QStringLiteral("AA"));
+    QCOMPARE(updates.take(), QList<QRectF>{QRectF(175, 18, 30, 30)});
+}
+
+QTEST_MAIN(TestColorButton)
+#include "tst_colorbutton.moc"
