@@ -1,0 +1,22 @@
+#pragma once
+
+class IPC;
+
+// A byte channel between an IPC endpoint and its peer. The endpoint owns the
+// channel and deletes it through this base.
+class IPCDataChannel
+{
+public:
+    virtual ~IPCDataChannel();
+
+    // Sends bytes to the peer; throws Exception when they cannot be queued.
+    virtual void outgoing_data(const char* data, unsigned length) = 0;
+    // Format code (0 compact, 1 text) the endpoint writes and reads on this channel.
+    virtual int message_format() = 0;
+
+    // Called by IPC::set_channel; the owner is not owned by the channel.
+    void set_owner(IPC* owner);
+
+protected:
+    IPC* owner = nullptr;
+};

@@ -1,0 +1,43 @@
+#include "ipc/logger.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+constexpr size_t text_capacity = 4096;
+}
+
+Logger::Logger()
+{
+    for (uint32_t& threshold : levels) {
+        threshold = default_threshold;
+    }
+}
+
+Logger::~Logger() = default;
+
+Logger& Logger::instance()
+{
+    // Built on first use so that logging from any static initialiser is safe.
+    static Logger logger;
+    return logger;
+}
+
+void Logger::log(unsigned level, const char* format, ...)
+{
+    if (level > levels[0]) {
+        return;
+    }
+    char text[text_capacity];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    output(1u, level, text);
+}
+
+void Logger::output(unsigned, unsigned, const char* text)
+{
+    std::fprintf(stderr, "%s\n", text);
+    std::fflush(stderr);
+}
