@@ -1,0 +1,268 @@
+#include "session/ipcobject.h"
+
+#include "ipc/ipcqt.h"
+
+#include <QDebug>
+#include <QMetaType>
+
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+const char* const IPCObject::passwordMask = "********";
+
+namespace {
+
+// Works on the tree, not on its text, so no quoting or escaping in the
+// value can hide it; an explicit stack copes with any depth.
+void maskPasswords(Message& root)
+{
+    std::vector<Message*> pending{&root};
+    while (!pending.empty()) {
+        Message* message = pending.back();
+        pending.pop_back();
+        if (message->attributes.find("password")) {
+            message->attributes.set_string("password", IPCObject::passwordMask);
+        }
+        for (auto& group : message->children) {
+            for (auto& child : group.second) {
+                pending.push_back(child.get());
+            }
+        }
+    }
+}
+
+} // namespace
+
+IPCObject::IPCObject()
+{
+    qRegisterMetaType<IPCObject::IPC_STATE>("IPCObject::IPC_STATE");
+    qRegisterMetaType<Message>("Message");
+
+    // Signals are member functions too: calling one emits it.
+    handlers = {
+        {"login", &IPCObject::handleLoginResponse},
+        {"network_info", &IPCObject::recvNetworkInfo},
+        {"set_config", &IPCObject::recvSetConfig},
+        {"timer_tick", &IPCObject::recvTimerTick},
+        {"system_status", &IPCObject::recvSystemStatus},
+        {"surface_status", &IPCObject::recvSurfaceStatus},
+        {"line_status", &IPCObject::recvLineStatus},
+        {"line_status_hw", &IPCObject::recvLineStatusHW},
+        {"ancillary_data", &IPCObject::recvAncillaryData},
+        {"chat_data", &IPCObject::recvChatData},
+        {"log_message", &IPCObject::recvLogMessage},
+    };
+
+    // No QObject parent: the endpoint alone owns the socket.
+    IPCQt* channel = new IPCQt();
+    set_channel(channel);
+
+    connect(channel, &QAbstractSocket::connected, this, &IPCObject::socketConnected);
+    connect(channel, &QAbstractSocket::disconnected, this, &IPCObject::socketDisconnected);
+    // The channel reports its own receive failures through error(), not
+    // errorOccurred(), so this is the signal to follow.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    connect(channel, QOverload<QAbstractSocket::SocketError>::of(&QAbstractSocket::error), this,
+            &IPCObject::socketError);
+    QT_WARNING_POP
+}
+
+IPCObject::~IPCObject()
+{
+    // The endpoint base deletes the socket after this object's members are
+    // gone; its final disconnected() must not reach our slots by then.
+    if (QObject* sock = socket()) {
+        sock->disconnect(this);
+    }
+}
+
+void IPCObject::connectToUnit(const QString& host, int port, const QString& password,
+                              const QString& userName)
+{
+    this->host = host;
+    this->port = port;
+    this->password = password;
+    this->userName = userName;
+    reconnect();
+}
+
+void IPCObject::reconnect()
+{
+    setState(IPC_CONNECTING);
+    IPCQt* sock = socket();
+    sock->close();
+    sock->connectToHost(host, static_cast<quint16>(port), QIODevice::ReadWrite,
+                        QAbstractSocket::AnyIPProtocol);
+}
+
+void IPCObject::closeConnection()
+{
+    setState(IPC_DISCONNECTED);
+    socket()->close();
+}
+
+IPCQt* IPCObject::socket() const
+{
+    return dynamic_cast<IPCQt*>(channel());
+}
+
+void IPCObject::socketConnected()
+{
+    setState(IPC_LOGGING_IN);
+    sendLogin();
+}
+
+void IPCObject::socketDisconnected()
+{
+    setState(IPC_DISCONNECTED);
+}
+
+void IPCObject::socketError(QAbstractSocket::SocketError)
+{
+    emit error(socket()->errorString());
+}
+
+void IPCObject::setState(IPC_STATE s)
+{
+    if (s == state) {
+        return;
+    }
+    state = s;
+    emit changedState(s);
+}
+
+void IPCObject::sendLogin()
+{
+    Message login;
+    login.name = "login";
+    login.attributes.set_string("username", userName);
+    login.attributes.set_string("password", password);
+    login.attributes.set_string("id", "console");
+    sendMessage(login);
+}
+
+void IPCObject::sendResync()
+{
+    Message resync;
+    resync.name = "resync";
+    sendMessage(resync);
+}
+
+void IPCObject::handleLoginResponse(const Message&)
+{
+    std::fputs("recv login response\n", stderr);
+    // receive() has stored the message being dispatched before calling us.
+    const Message* reply = last_received("login");
+    if (!reply || !reply->attributes.get_bool("success", false)) {
+        setState(IPC_LOGIN_FAILED);
+        return;
+    }
+    setState(IPC_LOGGED_IN);
+    std::fputs("logged in, configuring session\n", stderr);
+    sendResync();
+    setState(IPC_READY);
+}
+
+void IPCObject::receive(const Message& message)
+{
+    IPCClient::receive(message);
+    // A unit that echoes a login must not put the password in the log.
+    qDebug().noquote().nospace() << "[" << host << "] "
+                                 << "rx: " << QString::fromStdString(maskedText(message));
+    const auto handler = handlers.find(message.name);
+    if (handler != handlers.end()) {
+        (this->*(handler->second))(message);
+    }
+}
+
+std::string IPCObject::maskedText(const Message& message)
+{
+    Message copy(message);
+    maskPasswords(copy);
+    std::string text;
+    copy.write_to_string(1, text, false);
+    return text;
+}
+
+bool IPCObject::sendMessage(const Message& message)
+{
+    try {
+        qDebug().noquote().nospace() << "[" << host << "] "
+                                     << "TX: " << QString::fromStdString(maskedText(message));
+        send(message);
+        return true;
+    } catch (const std::exception& e) {
+        socket()->close();
+        qWarning().noquote().nospace()
+            << "[" << host << "] "
+            << "GUI IPC exception sending " << QString::fromStdString(message.name) << ": "
+            << QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+bool IPCObject::sendCommand(const char* name, const char* command, uint line)
+{
+    Message message;
+    message.name = name;
+    message.attributes.set_string("command", command);
+    message.attributes.set_uint("line_id", line);
+    return sendMessage(message);
+}
+
+bool IPCObject::dropLine(uint line)
+{
+    return sendCommand("change_line_state", "drop", line);
+}
+
+bool IPCObject::holdLine(uint line)
+{
+    return sendCommand("change_line_state", "hold", line);
+}
+
+bool IPCObject::airLine(uint line)
+{
+    return sendCommand("change_line_state", "air", line);
+}
+
+bool IPCObject::answerLine(uint line)
+{
+    return sendCommand("change_line_state", "handset", line);
+}
+
+bool IPCObject::setHandsetId(uint id)
+{
+    Message message;
+    message.name = "set_handset_id";
+    message.attributes.set_uint("id", id);
+    return sendMessage(message);
+}
+
+bool IPCObject::clearHandsetId()
+{
+    Message message;
+    message.name = "set_handset_id";
+    message.attributes.set_string("id", "none");
+    return sendMessage(message);
+}
+
+bool IPCObject::setLineLocked(uint line, bool state)
+{
+    Message message;
+    message.name = "change_line_flags";
+    message.attributes.set_string("flag", "locked");
+    message.attributes.set_bool("state", state);
+    message.attributes.set_uint("line_id", line);
+    return sendMessage(message);
+}
+
+bool IPCObject::sendChat(const QString& from, const QString& text)
+{
+    Message message;
+    message.name = "chat_data";
+    message.attributes.set_string("from", from);
+    message.attributes.set_string("text", text);
+    return sendMessage(message);
+}

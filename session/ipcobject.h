@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ipc/ipcclient.h"
+#include "message/message.h"
+
+#include <QAbstractSocket>
+#include <QObject>
+#include <QString>
+
+#include <map>
+#include <string>
+
+class IPCQt;
+
+// One connection to one unit: state machine, login, routing of inbound
+// messages to signals and the single exit for outbound messages. Lives on
+// the GUI thread; the unit window owns it and drives retries.
+class IPCObject : public QObject, public IPCClient
+{
+    Q_OBJECT
+public:
+    enum IPC_STATE {
+        IPC_DISCONNECTED = 0,
+        IPC_CONNECTING = 1,
+        IPC_LOGGING_IN = 2,
+        IPC_LOGIN_FAILED = 3,
+        IPC_LOGGED_IN = 4,
+        IPC_READY = 5
+    };
+    Q_ENUM(IPC_STATE)
+
+    IPCObject();
+    ~IPCObject() override;
+
+    void connectToUnit(const QString& host, int port, const QString& password,
+                       const QString& userName);
+    void reconnect();
+    void closeConnection();
+
+    // Logs (password masked) and sends; false when the transport threw, in
+    // which case the socket has been closed.
+    bool sendMessage(const Message& message);
+
+    IPCQt* socket() const;
+    // -1 before the first transition.
+    int currentState() const { return state; }
+
+    bool dropLine(uint line);
+    bool holdLine(uint line);
+    bool airLine(uint line);
+    bool answerLine(uint line);
+    bool setHandsetId(uint id);
+    bool clearHandsetId();
+    bool setLineLocked(uint line, bool state);
+    bool sendChat(const QString& from, const QString& text);
+
+    void receive(const Message& message) override;
+
+    // The text form used in log lines: every "password" attribute value,
+    // at any depth, is replaced by a fixed mask.
+    static std::string maskedText(const Message& message);
+    static const char* const passwordMask;
+
+signals:
+    void error(QString);
+    void recvNetworkInfo(const Message&);
+    void recvSetConfig(const Message&);
+    void recvTimerTick(const Message&);
+    void recvSystemStatus(const Message&);
+    void recvSurfaceStatus(const Message&);
+    void recvLineStatus(const Message&);
+    void recvLineStatusHW(const Message&);
+    void recvAncillaryData(const Message&);
+    void recvChatData(const Message&);
+    void recvLogMessage(const Message&);
+    void changedState(IPCObject::IPC_STATE state);
+
+public slots:
+    void socketConnected();
+    void socketDisconnected();
+    void socketError(QAbstractSocket::SocketError sockErr);
+
+private:
+    using Handler = void (IPCObject::*)(const Message&);
+
+    void setState(IPC_STATE s);
+    void sendLogin();
+    void sendResync();
+    void handleLoginResponse(const Message& message);
+    bool sendCommand(const char* name, const char* command, uint line);
+
+    int state = -1;
+    QString host;
+    int port = 0;
+    QString password;
+    QString userName;
+    std::map<std::string, Handler> handlers;
+};
+
+Q_DECLARE_METATYPE(IPCObject::IPC_STATE)
