@@ -1,0 +1,76 @@
+#include "app/addunitdialog.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+AddUnitDialog::AddUnitDialog(QWidget* parent) : QDialog(parent), portValidator(this)
+{
+    if (objectName().isEmpty()) {
+        setObjectName(QStringLiteral("AddUnitDialog"));
+    }
+    resize(302, 139);
+    setWindowTitle(tr("Add a new ZAVI Zaverid Unit"));
+
+    gridLayout = new QGridLayout(this);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+
+    const auto makeLabel = [this](const QString& name, const QString& text) {
+        auto* created = new QLabel(text, this);
+        created->setObjectName(name);
+        created->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return created;
+    };
+    const auto makeLineEdit = [this](const QString& name) {
+        auto* created = new QLineEdit(this);
+        created->setObjectName(name);
+        return created;
+    };
+
+    label = makeLabel(QStringLiteral("label"), tr("Address"));
+    gridLayout->addWidget(label, 0, 0, 1, 1);
+    lineAddress = makeLineEdit(QStringLiteral("lineAddress"));
+    gridLayout->addWidget(lineAddress, 0, 1, 1, 1);
+
+    label_3 = makeLabel(QStringLiteral("label_3"), tr("Port"));
+    gridLayout->addWidget(label_3, 1, 0, 1, 1);
+    linePort = makeLineEdit(QStringLiteral("linePort"));
+    gridLayout->addWidget(linePort, 1, 1, 1, 1);
+
+    label_2 = makeLabel(QStringLiteral("label_2"), tr("Username"));
+    gridLayout->addWidget(label_2, 2, 0, 1, 1);
+    lineName = makeLineEdit(QStringLiteral("lineName"));
+    gridLayout->addWidget(lineName, 2, 1, 1, 1);
+
+    buttonBox = new QDialogButtonBox(this);
+    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    buttonBox->setOrientation(Qt::Horizontal);
+    buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    gridLayout->addWidget(buttonBox, 3, 0, 1, 2);
+
+    connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    linePort->setText(QStringLiteral("8080"));
+    linePort->setValidator(&portValidator);
+
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+}
+
+QString AddUnitDialog::address() const
+{
+    return lineAddress->text();
+}
+
+int AddUnitDialog::port() const
+{
+    bool ok = false;
+    const int value = linePort->text().toInt(&ok, 10);
+    return ok ? value : -1;
+}
+
+QString AddUnitDialog::userName() const
+{
+    return lineName->text();
+}

@@ -1,0 +1,227 @@
+#include "app/mainwindow.h"
+
+#include "app/addunitdialog.h"
+#include "app/requestpassworddialog.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QTableView>
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int defaultPort = 8080;
+
+QString unitKey(const QString& address, int port)
+{
+    // Both filled at once: an address holding "%2" must stay as typed.
+    return QStringLiteral("%1:%2").arg(address, QString::number(port));
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    if (objectName().isEmpty()) {
+        setObjectName(QStringLiteral("MainWindow"));
+    }
+    resize(468, 361);
+    setWindowTitle(tr("Orvane ZAVI Desktop Control"));
+
+    centralwidget = new QWidget(this);
+    centralwidget->setObjectName(QStringLiteral("centralwidget"));
+    gridLayout = new QGridLayout(centralwidget);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+
+    label = new QLabel(tr("ZAVI Zaverid Units"), centralwidget);
+    label->setObjectName(QStringLiteral("label"));
+    gridLayout->addWidget(label, 0, 0, 1, 1);
+
+    tableUnits = new QTableView(centralwidget);
+    tableUnits->setObjectName(QStringLiteral("tableUnits"));
+    tableUnits->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableUnits->setSortingEnabled(false);
+    gridLayout->addWidget(tableUnits, 1, 0, 5, 1);
+
+    buttonConnect = new QPushButton(tr("Connect"), centralwidget);
+    buttonConnect->setObjectName(QStringLiteral("buttonConnect"));
+    gridLayout->addWidget(buttonConnect, 1, 1, 1, 1);
+
+    gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 1,
+                        1, 1);
+
+    buttonAdd = new QPushButton(tr("Add"), centralwidget);
+    buttonAdd->setObjectName(QStringLiteral("buttonAdd"));
+    gridLayout->addWidget(buttonAdd, 3, 1, 1, 1);
+
+    buttonRemove = new QPushButton(tr("Remove"), centralwidget);
+    buttonRemove->setObjectName(QStringLiteral("buttonRemove"));
+    gridLayout->addWidget(buttonRemove, 4, 1, 1, 1);
+
+    setCentralWidget(centralwidget);
+    QMetaObject::connectSlotsByName(this);
+
+    buttonConnect->setEnabled(false);
+    buttonAdd->setEnabled(true);
+    buttonRemove->setEnabled(false);
+
+    connect(buttonAdd, &QPushButton::clicked, this, &MainWindow::handleAdd);
+    connect(buttonRemove, &QPushButton::clicked, this, &MainWindow::handleRemove);
+    connect(buttonConnect, &QPushButton::clicked, this, &MainWindow::handleConnect);
+
+    tableUnits->setModel(&unitModel);
+    tableUnits->setColumnWidth(0, 225);
+    tableUnits->setColumnWidth(1, 125);
+    tableUnits->hideColumn(2);
+    tableUnits->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableUnits->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(tableUnits, &QTableView::clicked, this, &MainWindow::handleTableSelect);
+
+    unitModel.load();
+}
+
+MainWindow::~MainWindow()
+{
+    unitModel.save();
+}
+
+void MainWindow::handleQuit()
+{
+    QApplication::quit();
+}
+
+void MainWindow::handleAdd()
+{
+    AddUnitDialog dialog;
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const int port = dialog.port() == -1 ? defaultPort : dialog.port();
+    const int row = unitModel.rowCount();
+    unitModel.insertRows(row, 1);
+    unitModel.setData(unitModel.index(row, 0), unitKey(dialog.address(), port), Qt::EditRole);
+    unitModel.setData(unitModel.index(row, 1), dialog.userName(), Qt::EditRole);
+}
+
+void MainWindow::handleRemove()
+{
+    QMessageBox box;
+    box.setWindowTitle(tr("Remove Entry"));
+    box.setText(tr("Are you sure you want to remove this entry?"));
+    box.setInformativeText(tr("This cannot be undone."));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes) {
+        return;
+    }
+
+    QList<int> selectedRows;
+    for (const QModelIndex& index : tableUnits->selectionModel()->selectedRows()) {
+        selectedRows.append(index.row());
+    }
+    // Highest first, so that each removal leaves the other numbers valid.
+    std::sort(selectedRows.begin(), selectedRows.end(), std::greater<int>());
+    for (int row : selectedRows) {
+        unitModel.removeRows(row, 1);
+    }
+    tableUnits->selectionModel()->clear();
+    handleTableSelect(QModelIndex());
+}
+
+void MainWindow::handleConnect()
+{
+    for (const QModelIndex& index : tableUnits->selectionModel()->selectedRows()) {
+        const int row = index.row();
+        const QString key = unitModel.data(unitModel.index(row, 0)).toString();
+        const QString userName = unitModel.data(unitModel.index(row, 1)).toString();
+        QString password = unitModel.data(unitModel.index(row, 2)).toString();
+        if (password.isEmpty()) {
+            password = unitModel.defaultUnitPassword();
+        }
+
+        const QStringList parts = key.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+        if (parts.size() != 2) {
+            continue;
+        }
+        const QString address = parts.at(0);
+        const int port = parts.at(1).toInt(); // 0 when not a number
+
+        if (!openWindows.contains(key)) {
+            // The unit window for address, port, userName and password is
+            // created and registered here once the surface layer provides
+            // ZAVIGui.
+            Q_UNUSED(address)
+            Q_UNUSED(port)
+            Q_UNUSED(userName)
+        }
+        handleTableSelect(index);
+    }
+}
+
+void MainWindow::handleTableSelect(const QModelIndex& idx)
+{
+    // Only the removal passes an invalid index; the view reports cells only.
+    const bool valid = idx != QModelIndex();
+    buttonRemove->setEnabled(valid);
+    const QString key =
+        valid ? unitModel.data(unitModel.index(idx.row(), 0)).toString() : QString();
+    buttonConnect->setEnabled(valid && !openWindows.contains(key));
+}
+
+void MainWindow::handleZAVIWindowClosed(QString addr, int port)
+{
+    qDebug() << "ZAVI window closed" << addr << port;
+    const QString key = unitKey(addr, port);
+    if (openWindows.contains(key)) {
+        qDebug() << "removing id" << key;
+        // The controller's deferred deletion joins here with ZAVIGui.
+        openWindows.remove(key);
+    }
+    for (const QModelIndex& index : tableUnits->selectionModel()->selectedRows()) {
+        handleTableSelect(index);
+    }
+}
+
+void MainWindow::handlePasswordRequest(QString addr, int port)
+{
+    qDebug() << "ZAVI window password request" << addr << port;
+    const QString key = unitKey(addr, port);
+    if (!openWindows.contains(key)) {
+        return;
+    }
+
+    RequestPasswordDialog dialog;
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QString password = dialog.password();
+    if (dialog.savePassword()) {
+        for (int row = 0; row < unitModel.rowCount(); ++row) {
+            if (unitModel.data(unitModel.index(row, 0)).toString() == key) {
+                unitModel.setData(unitModel.index(row, 2), password, Qt::EditRole);
+            }
+        }
+    }
+    // The dialog ran a nested event loop: the unit window may have closed
+    // meanwhile. Handing the password to a still open one comes with ZAVIGui.
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Open unit windows are closed first (geometry saved, session ended,
+    // controller deleted) once the surface layer provides ZAVIGui.
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) {
+        handleQuit();
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/unittablemodel.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <QModelIndex>
+#include <QString>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTableView;
+class ZAVIGui;
+
+// The list of units, with Add, Remove and Connect. It keeps the open unit
+// windows by unit key ("address:port") so that a unit is never opened twice.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    // Writes the unit list back before anything else is torn down.
+    ~MainWindow() override;
+
+public slots:
+    void handleQuit();
+    void handleAdd();
+    void handleRemove();
+    void handleConnect();
+    void handleTableSelect(const QModelIndex& idx);
+    void handleZAVIWindowClosed(QString addr, int port);
+    void handlePasswordRequest(QString addr, int port);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    UnitTableModel unitModel;
+    // Unit window controllers have no parent; the main window deletes them.
+    QMap<QString, ZAVIGui*> openWindows;
+
+    QWidget* centralwidget = nullptr;
+    QGridLayout* gridLayout = nullptr;
+    QLabel* label = nullptr;
+    QTableView* tableUnits = nullptr;
+    QPushButton* buttonConnect = nullptr;
+    QPushButton* buttonAdd = nullptr;
+    QPushButton* buttonRemove = nullptr;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/passwordvault.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QSettings>
+#include <QStringList>
+
+// The user's list of units: one row per unit with the columns
+// "address:port", user name and saved password. Rows may hold fewer than
+// three strings (missing columns read as absent) or more (kept, never shown).
+//
+// The list lives in the settings store under "hostTable". In memory the
+// password is clear; in the store it is always in the vault's protected form.
+class UnitTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit UnitTableModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+
+    void load();
+    void save();
+
+    // The password used for a unit saved without one: the settings value
+    // "defaultUnitPassword" (protected or clear), empty when absent.
+    QString defaultUnitPassword();
+    // Stores the default password protected; an empty one removes it.
+    // False when it could not be protected or written.
+    bool setDefaultUnitPassword(const QString& password);
+
+private:
+    QList<QStringList> rows;
+    // Per row, the stored form that matches the clear password in column 2,
+    // kept so that an unchanged password is written back exactly as read; for
+    // a password that could not be decrypted it is the only copy. Empty when
+    // the password has yet to be protected.
+    QStringList storedPasswords;
+    QSettings settings;
+    PasswordVault vault;
+    bool defaultPasswordReported = false;
+};
