@@ -8,9 +8,11 @@
 #include <QFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPixmap>
+#include <QStyleOptionGraphicsItem>
 #include <QTextItem>
 #include <QVector>
 
@@ -26,17 +28,15 @@ struct PaintOp
     QBrush brush;
 };
 
-class PaintRecorder : public QPaintDevice
+// What an item drew, in order.
+struct Recording
 {
-public:
     QVector<PaintOp> ops;
-
-    QPaintEngine* paintEngine() const override { return &engine; }
 
     QVector<PaintOp> texts() const { return only(PaintOp::Text); }
     QVector<PaintOp> shapes() const { return only(PaintOp::Shape); }
     QVector<PaintOp> pixmaps() const { return only(PaintOp::Pixmap); }
-    // The recorded text with this content; fails the lookup with an empty op.
+    // The recorded text with this content, or an op with an empty text.
     PaintOp text(const QString& content) const
     {
         for (const PaintOp& op : ops) {
@@ -46,6 +46,26 @@ public:
         }
         return PaintOp{PaintOp::Text, {}, {}, {}, {}, {}, {}};
     }
+
+private:
+    QVector<PaintOp> only(PaintOp::Kind kind) const
+    {
+        QVector<PaintOp> result;
+        for (const PaintOp& op : ops) {
+            if (op.kind == kind) {
+                result << op;
+            }
+        }
+        return result;
+    }
+};
+
+class PaintRecorder : public QPaintDevice
+{
+public:
+    Recording recording;
+
+    QPaintEngine* paintEngine() const override { return &engine; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -77,17 +97,6 @@ protected:
     }
 
 private:
-    QVector<PaintOp> only(PaintOp::Kind kind) const
-    {
-        QVector<PaintOp> result;
-        for (const PaintOp& op : ops) {
-            if (op.kind == kind) {
-                result << op;
-            }
-        }
-        return result;
-    }
-
     class Engine : public QPaintEngine
     {
     public:
@@ -122,19 +131,20 @@ private:
         }
         void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override
         {
-            owner->ops << PaintOp{PaintOp::Pixmap, r, {}, {}, font, pen, brush};
+            owner->recording.ops << PaintOp{PaintOp::Pixmap, r, {}, {}, font, pen, brush};
         }
         void drawTextItem(const QPointF& p, const QTextItem& item) override
         {
             const QRectF ink(p.x(), p.y() - item.ascent(), item.width(),
                              item.ascent() + item.descent());
-            owner->ops << PaintOp{PaintOp::Text, ink, p, item.text(), item.font(), pen, brush};
+            owner->recording.ops << PaintOp{PaintOp::Text, ink, p,    item.text(),
+                                            item.font(),   pen, brush};
         }
 
     private:
         void shape(const QRectF& r)
         {
-            owner->ops << PaintOp{PaintOp::Shape, r, {}, {}, font, pen, brush};
+            owner->recording.ops << PaintOp{PaintOp::Shape, r, {}, {}, font, pen, brush};
         }
 
         PaintRecorder* owner;
@@ -145,3 +155,14 @@ private:
 
     mutable Engine engine{this};
 };
+
+// Paints one item into a recorder and returns what it drew.
+template <typename Item> Recording recordPaint(Item& item)
+{
+    PaintRecorder recorder;
+    QPainter painter(&recorder);
+    QStyleOptionGraphicsItem option;
+    item.paint(&painter, &option, nullptr);
+    painter.end();
+    return recorder.recording;
+}

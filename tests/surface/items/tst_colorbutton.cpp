@@ -170,19 +170,20 @@ void TestColorButton::tickOnSteadyButtonRepaintsNothing()
     stopped.setState(1, 3, 0);
     stopped.setState(0, 3, 0);
     SceneUpdates updates(scene);
+    QVERIFY(updates.isReady());
 
     for (int tick = 0; tick < 8; ++tick) {
         neverBlinked.blink(tick);
         stopped.blink(tick);
     }
-    QCOMPARE(updates.take(), QList<QRectF>());
+    QCOMPARE(updates.take(), QRegion());
 
     // A blinking lamp in the same scene does get repainted, so the silence
     // above is the buttons', not the scene's.
     stopped.setState(2, 3, 0);
     updates.take();
     stopped.blink(1);
-    QCOMPARE(updates.take(), QList<QRectF>{stopped.sceneBoundingRect()});
+    QCOMPARE(updates.take(), SceneUpdates::regionFor(stopped.sceneBoundingRect()));
 }
 
 void TestColorButton::stateChangeRepaintsTheButton()
@@ -193,11 +194,12 @@ void TestColorButton::stateChangeRepaintsTheButton()
     button.setPos(175, 18);
     scene.addItem(&button);
     SceneUpdates updates(scene);
+    QVERIFY(updates.isReady());
 
     button.setState(0, 3, 0);
-    QCOMPARE(updates.take(), QList<QRectF>{QRectF(175, 18, 30, 30)});
+    QCOMPARE(updates.take(), SceneUpdates::regionFor(QRectF(175, 18, 30, 30)));
     button.setText(QStringLiteral("AA"));
-    QCOMPARE(updates.take(), QList<QRectF>{QRectF(175, 18, 30, 30)});
+    QCOMPARE(updates.take(), SceneUpdates::regionFor(QRectF(175, 18, 30, 30)));
 }
 
 QTEST_MAIN(TestColorButton)

@@ -374,14 +374,7 @@ void TestSurfaceButton::label()
     std::unique_ptr<SurfaceButton> button = makeButton(kind, 44, 44);
     button->setText(text);
     QCOMPARE(button->label(), text);
-    PaintRecorder recorder;
-    {
-        QPainter painter(&recorder);
-        QStyleOptionGraphicsItem option;
-        button->paint(&painter, &option, nullptr);
-    }
-
-    const QVector<PaintOp> texts = recorder.texts();
+    const QVector<PaintOp> texts = recordPaint(*button).texts();
     QCOMPARE(texts.size(), drawn.size());
     // The face of a 44-wide button, where the label is centred.
     const QRectF face(4, kind == Kind::Color ? 5 : 6, 38, 38);
