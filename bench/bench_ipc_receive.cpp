@@ -26,7 +26,7 @@ public:
     long frames = 0;
 };
 
-// A typical unit status frame (about 200 bytes on the wire).
+// A typical unit status frame (about 165 bytes on the wire).
 std::string lineStatusFrame(unsigned line)
 {
     Message status;
