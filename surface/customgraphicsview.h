@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QGraphicsView>
+
+class QGraphicsScene;
+
+// A top-level view that stretches its 1024 x 768 scene over the whole
+// drawing area (the aspect ratio is not kept) and reports when the user
+// closes it. Closing hides the view; it is not deleted.
+class CustomGraphicsView : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    CustomGraphicsView(QGraphicsScene* scene, QWidget* parent);
+
+    double horizontalScale() const { return scaleX; }
+    double verticalScale() const { return scaleY; }
+
+signals:
+    void closing();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+};

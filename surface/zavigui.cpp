@@ -1,0 +1,207 @@
+#include "surface/zavigui.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QGraphicsProxyWidget>
+#include <QPainter>
+#include <QtDebug>
+
+namespace {
+
+constexpr int retryIntervalMs = 250;
+// Ticks of the connect timer per attempt: the bar fills in 12.5 s and the
+// next tick starts a new attempt.
+constexpr int ticksPerAttempt = 50;
+
+QString geometryKey(const QString& unitKey)
+{
+    return QStringLiteral("%1/geometry").arg(unitKey);
+}
+
+void fillPalette(QPalette& palette)
+{
+    struct Entry
+    {
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+        QColor colour;
+    };
+    const Entry entries[] = {
+        {QPalette::Active, QPalette::Window, QColor(204, 204, 238)},
+        {QPalette::Inactive, QPalette::Window, QColor(204, 204, 238)},
+        {QPalette::Disabled, QPalette::Window, QColor(187, 187, 221)},
+        {QPalette::Active, QPalette::Button, QColor(221, 221, 255)},
+        {QPalette::Disabled, QPalette::Button, QColor(187, 187, 221)},
+        {QPalette::Active, QPalette::ButtonText, QColor(0, 0, 0)},
+        {QPalette::Disabled, QPalette::ButtonText, QColor(51, 51, 85)},
+        {QPalette::Active, QPalette::Light, QColor(238, 238, 255)},
+        {QPalette::Active, QPalette::Midlight, QColor(224, 224, 255)},
+        {QPalette::Active, QPalette::Dark, QColor(204, 204, 238)},
+        {QPalette::Active, QPalette::Mid, QColor(208, 208, 240)},
+        {QPalette::Active, QPalette::Shadow, QColor(51, 51, 85)},
+        {QPalette::Disabled, QPalette::Light, QColor(221, 221, 238)},
+        {QPalette::Disabled, QPalette::Midlight, QColor(208, 208, 224)},
+        {QPalette::Disabled, QPalette::Dark, QColor(187, 187, 221)},
+        {QPalette::Disabled, QPalette::Mid, QColor(192, 192, 224)},
+        {QPalette::Disabled, QPalette::Shadow, QColor(51, 51, 85)},
+        {QPalette::Active, QPalette::Base, QColor(255, 255, 255)},
+        {QPalette::Disabled, QPalette::Base, QColor(221, 221, 255)},
+        {QPalette::Active, QPalette::Highlight, QColor(0, 102, 255)},
+        {QPalette::Disabled, QPalette::Highlight, QColor(0, 51, 204)},
+        {QPalette::Active, QPalette::NoRole, QColor(255, 255, 0)},
+    };
+    for (const Entry& entry : entries) {
+        palette.setBrush(entry.group, entry.role, QBrush(entry.colour, Qt::SolidPattern));
+    }
+}
+
+} // namespace
+
+ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
+    : address(std::move(address)), port(port), userName(std::move(userName)),
+      password(std::move(password)), surfaceScene(0, 0, 1024, 768),
+      surfaceView(&surfaceScene, nullptr), offlineScene(0, 0, 1024, 768),
+      offlineView(&offlineScene, nullptr),
+      settings(QStringLiteral("Orvane"), QStringLiteral("ZAVI Zaverid Desktop")),
+      // Both filled at once: an address holding "%2" must stay as typed.
+      unitKey(QStringLiteral("%1:%2").arg(this->address, QString::number(port)))
+{
+    setUpView(&offlineView, &offlineScene);
+    setUpView(&surfaceView, &surfaceScene);
+
+    fillPalette(palette);
+    surfaceScene.setPalette(palette);
+    offlineScene.setPalette(palette);
+
+    offlineScene.addItem(&offlinePanel);
+    offlinePanel.setZValue(0);
+
+    progressBar.resize(490, 25);
+    progressBar.setTextVisible(false);
+    progressBar.setRange(0, ticksPerAttempt);
+    progressBar.setValue(0);
+    QGraphicsProxyWidget* progressItem = offlineScene.addWidget(&progressBar);
+    progressItem->setPos(267, 440);
+    progressItem->setZValue(1);
+
+    // The lines, chat, caller information and header controllers of the
+    // surface scene are created here, in that order.
+
+    offlineView.show();
+
+    connect(&session, &IPCObject::changedState, this, &ZAVIGui::ipcChangedState);
+    connect(&session, &IPCObject::error, this, &ZAVIGui::ipcError);
+    connect(&retryTimer, &QTimer::timeout, this, &ZAVIGui::connectTimer);
+    connect(&offlineView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
+    connect(&surfaceView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
+
+    startConnecting();
+}
+
+ZAVIGui::~ZAVIGui()
+{
+    // The session outlives every other member; nothing it still reports may
+    // reach this half-destroyed controller.
+    session.disconnect(this);
+}
+
+void ZAVIGui::startConnecting()
+{
+    progressBar.setValue(0);
+    retryTimer.setSingleShot(false);
+    retryTimer.start(retryIntervalMs);
+    session.connectToUnit(address, port, password, userName);
+}
+
+void ZAVIGui::reconnectWithPassword(QString password)
+{
+    this->password = std::move(password);
+    startConnecting();
+}
+
+void ZAVIGui::disconnectFromUnit()
+{
+    session.closeConnection();
+}
+
+void ZAVIGui::showSurface(bool surface)
+{
+    surfaceView.setVisible(surface);
+    offlineView.setVisible(!surface);
+    surfaceView.viewport()->update();
+    offlineView.viewport()->update();
+}
+
+void ZAVIGui::setUpView(CustomGraphicsView* view, QGraphicsScene* scene)
+{
+    scene->setBackgroundBrush(QBrush(QColor(85, 85, 119), Qt::SolidPattern));
+    view->setRenderHint(QPainter::Antialiasing, true);
+    view->setWindowTitle(tr("Orvane ZAVI Zaverid"));
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Nothing stored (or nothing readable) leaves the default placement.
+    view->restoreGeometry(settings.value(geometryKey(unitKey)).toByteArray());
+}
+
+void ZAVIGui::saveGeometry()
+{
+    qDebug() << "saving geometry";
+    settings.setValue(geometryKey(unitKey), surfaceView.saveGeometry());
+}
+
+void ZAVIGui::handleViewClosing()
+{
+    saveGeometry();
+    emit closing(address, port);
+}
+
+void ZAVIGui::ipcChangedState(IPCObject::IPC_STATE state)
+{
+    qDebug() << "ipc state=" << static_cast<int>(state);
+    switch (state) {
+    case IPCObject::IPC_DISCONNECTED:
+        offlinePanel.setStatusText(tr("Disconnected."));
+        // Counting resumes where it stood: a full bar retries on the next tick.
+        retryTimer.start(retryIntervalMs);
+        showSurface(false);
+        break;
+    case IPCObject::IPC_CONNECTING:
+        offlinePanel.setStatusText(tr("Connecting..."));
+        showSurface(false);
+        break;
+    case IPCObject::IPC_LOGGING_IN:
+        offlinePanel.setStatusText(tr("Logging in..."));
+        showSurface(false);
+        break;
+    case IPCObject::IPC_LOGIN_FAILED:
+        offlinePanel.setStatusText(tr("Incorrect password."));
+        showSurface(false);
+        retryTimer.stop();
+        progressBar.setValue(progressBar.maximum());
+        emit requestPassword(address, port);
+        break;
+    case IPCObject::IPC_LOGGED_IN:
+        offlinePanel.setStatusText(tr("Logged in."));
+        showSurface(false);
+        break;
+    case IPCObject::IPC_READY:
+        offlinePanel.setStatusText(tr("Ready."));
+        retryTimer.stop();
+        showSurface(true);
+        break;
+    }
+}
+
+void ZAVIGui::ipcError(QString text)
+{
+    offlinePanel.setDetailText(tr("Error: %1").arg(text));
+}
+
+void ZAVIGui::connectTimer()
+{
+    if (progressBar.value() == ticksPerAttempt) {
+        startConnecting();
+    } else {
+        progressBar.setValue(progressBar.value() + 1);
+    }
+}

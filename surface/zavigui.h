@@ -1,0 +1,81 @@
+#pragma once
+
+#include "session/ipcobject.h"
+#include "surface/customgraphicsview.h"
+#include "surface/items/offlinepanel.h"
+
+#include <QGraphicsScene>
+#include <QObject>
+#include <QPalette>
+#include <QProgressBar>
+#include <QSettings>
+#include <QString>
+#include <QTimer>
+
+// The controller of one unit window: owns the unit's session and two
+// top-level views, the offline view (progress, state and last error) while
+// the session is not ready and the surface view once it is. It retries the
+// connection on a timer, asks for a password through requestPassword() when
+// the login is refused, and keeps the surface view's geometry per unit.
+//
+// It has no parent: the main window creates it and deletes it later with
+// deleteLater(). Members are declared in construction order so that views go
+// before their scenes and embedded items before the scene holding them.
+class ZAVIGui : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Shows the offline view and starts connecting at once.
+    ZAVIGui(QString address, int port, QString userName, QString password);
+    ~ZAVIGui() override;
+
+    void startConnecting();
+    void reconnectWithPassword(QString password);
+    void disconnectFromUnit();
+    void showSurface(bool surface);
+    void setUpView(CustomGraphicsView* view, QGraphicsScene* scene);
+
+    // Access for the main window, the controllers on the surface and tests.
+    IPCObject& ipcSession() { return session; }
+    QString key() const { return unitKey; }
+    QGraphicsScene* surfaceGraphicsScene() { return &surfaceScene; }
+    QGraphicsScene* offlineGraphicsScene() { return &offlineScene; }
+    CustomGraphicsView* surfaceWindow() { return &surfaceView; }
+    CustomGraphicsView* offlineWindow() { return &offlineView; }
+    const OfflinePanel& offlineStatus() const { return offlinePanel; }
+    const QProgressBar& connectProgress() const { return progressBar; }
+    bool isRetrying() const { return retryTimer.isActive(); }
+    const QPalette& widgetPalette() const { return palette; }
+
+signals:
+    // One of the unit's windows was closed by the user.
+    void closing(QString addr, int port);
+    // The unit refused the login; answer with reconnectWithPassword().
+    void requestPassword(QString addr, int port);
+
+public slots:
+    void saveGeometry();
+    void handleViewClosing();
+    void ipcChangedState(IPCObject::IPC_STATE state);
+    void ipcError(QString);
+    void connectTimer();
+
+private:
+    IPCObject session;
+    QString address;
+    int port;
+    QString userName;
+    QString password;
+    QGraphicsScene surfaceScene;
+    CustomGraphicsView surfaceView;
+    QGraphicsScene offlineScene;
+    CustomGraphicsView offlineView;
+    OfflinePanel offlinePanel;
+    // Embedded in offlineScene; destroyed before it, which removes its proxy.
+    QProgressBar progressBar;
+    QTimer retryTimer;
+    QPalette palette;
+    QSettings settings;
+    QString unitKey;
+};

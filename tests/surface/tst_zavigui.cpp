@@ -1,0 +1,356 @@
+#include "session/ipcobject.h"
+#include "surface/customgraphicsview.h"
+#include "surface/zavigui.h"
+#include "tests/support/fakeunit.h"
+
+#include "ipc/ipcqt.h"
+
+#include <QGraphicsProxyWidget>
+#include <QImage>
+#include <QPainter>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using State = IPCObject::IPC_STATE;
+
+class TestZAVIGui : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void startsOnOfflineView();
+    void offlineSceneLayout();
+    void retriesOnFiftyFirstTick();
+    void readyShowsSurfaceAtStoredGeometry();
+    void fallbackToDisconnectedResumesCounting();
+    void refusedLoginWaitsForPassword();
+    void refusedLoginRetriesAfterUnitHangsUp();
+    void connectionErrorIsShown();
+    void closingOfflineViewStoresSurfaceGeometry();
+    void keysKeepSeparateGeometries();
+    void disconnectFromUnitShowsOfflineView();
+
+private:
+    QTemporaryDir configDir;
+    FakeUnit unit;
+};
+
+namespace {
+
+const QString settingsOrg = QStringLiteral("Orvane");
+const QString settingsApp = QStringLiteral("ZAVI Zaverid Desktop");
+
+bool waitForState(ZAVIGui& gui, State state)
+{
+    return QTest::qWaitFor([&] { return gui.ipcSession().currentState() == state; }, 5000);
+}
+
+QByteArray storedGeometry(const QString& key)
+{
+    return QSettings(settingsOrg, settingsApp)
+        .value(key + QStringLiteral("/geometry"))
+        .toByteArray();
+}
+
+// The geometry bytes a view placed at `rect` would store.
+QByteArray geometryBytes(const QRect& rect)
+{
+    QGraphicsScene scene;
+    CustomGraphicsView view(&scene, nullptr);
+    view.setGeometry(rect);
+    return view.saveGeometry();
+}
+
+// Where a widget ends up when restored from `bytes`.
+QRect restoredRect(const QByteArray& bytes)
+{
+    QGraphicsScene scene;
+    CustomGraphicsView view(&scene, nullptr);
+    if (!view.restoreGeometry(bytes)) {
+        return QRect();
+    }
+    return view.geometry();
+}
+
+// Drives the connect timer by hand up to a full bar without an event loop
+// in between, so the real timer cannot add ticks of its own.
+void tickUntilFull(ZAVIGui& gui)
+{
+    while (gui.connectProgress().value() < gui.connectProgress().maximum()) {
+        gui.connectTimer();
+    }
+}
+
+} // namespace
+
+void TestZAVIGui::initTestCase()
+{
+    QVERIFY(configDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir.path());
+    QVERIFY(unit.listen());
+}
+
+void TestZAVIGui::init()
+{
+    QSettings(settingsOrg, settingsApp).clear();
+    unit.ignoreLogins();
+    unit.abortClient();
+    unit.clearReceived();
+}
+
+void TestZAVIGui::startsOnOfflineView()
+{
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+
+    QVERIFY(gui.offlineWindow()->isVisible());
+    QVERIFY(!gui.surfaceWindow()->isVisible());
+    QCOMPARE(gui.offlineStatus().shownStatusText(), QStringLiteral("Connecting..."));
+    QCOMPARE(gui.offlineStatus().shownDetailText(), QString());
+    QCOMPARE(gui.connectProgress().value(), 0);
+    QVERIFY(gui.isRetrying());
+    QCOMPARE(gui.key(), QStringLiteral("127.0.0.1:%1").arg(unit.port()));
+
+    for (CustomGraphicsView* view : {gui.offlineWindow(), gui.surfaceWindow()}) {
+        QCOMPARE(view->windowTitle(), QStringLiteral("Orvane ZAVI Zaverid"));
+        QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(view->renderHints().testFlag(QPainter::Antialiasing));
+        QCOMPARE(view->scene()->sceneRect(), QRectF(0, 0, 1024, 768));
+        QCOMPARE(view->scene()->backgroundBrush().color(), QColor(85, 85, 119));
+    }
+
+    // The first attempt goes out with the given credentials.
+    QVERIFY(unit.waitForMessage("login"));
+    const Message login = unit.receivedNamed("login").first();
+    QCOMPARE(login.attributes.get_string("username", ""), std::string("op"));
+    QCOMPARE(login.attributes.get_string("password", ""), std::string("pw"));
+}
+
+void TestZAVIGui::offlineSceneLayout()
+{
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+
+    const QProgressBar& bar = gui.connectProgress();
+    QCOMPARE(bar.minimum(), 0);
+    QCOMPARE(bar.maximum(), 50);
+    QVERIFY(!bar.isTextVisible());
+    QGraphicsProxyWidget* proxy = bar.graphicsProxyWidget();
+    QVERIFY(proxy);
+    QCOMPARE(proxy->scene(), gui.offlineGraphicsScene());
+    QCOMPARE(proxy->geometry(), QRectF(267, 440, 490, 25));
+    QVERIFY(proxy->zValue() > gui.offlineStatus().zValue());
+
+    // The widgets embedded in the scenes take the window's palette.
+    QCOMPARE(bar.palette().color(QPalette::Active, QPalette::Window), QColor(204, 204, 238));
+    QCOMPARE(bar.palette().color(QPalette::Disabled, QPalette::Button), QColor(187, 187, 221));
+    QCOMPARE(gui.surfaceGraphicsScene()->palette(), gui.widgetPalette());
+
+    // Rendered: background around the panel, the panel itself in the middle.
+    QImage image(1024, 768, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    gui.offlineGraphicsScene()->render(&painter);
+    painter.end();
+    QCOMPARE(image.pixelColor(10, 10), QColor(85, 85, 119));
+    QVERIFY(image.pixelColor(300, 420) != QColor(85, 85, 119));
+}
+
+void TestZAVIGui::retriesOnFiftyFirstTick()
+{
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+    QVERIFY(unit.waitForMessage("login"));
+    QSignalSpy states(&gui.ipcSession(), &IPCObject::changedState);
+
+    // GIVEN an attempt waiting for its login answer, WHEN the bar fills up,
+    // THEN no new attempt starts yet ...
+    tickUntilFull(gui);
+    QCOMPARE(gui.connectProgress().value(), 50);
+    QCOMPARE(states.count(), 0);
+
+    // ... AND the next tick starts one, from an empty bar.
+    gui.connectTimer();
+    QCOMPARE(gui.connectProgress().value(), 0);
+    QVERIFY(states.count() >= 1);
+    QCOMPARE(states.first().at(0).value<State>(), IPCObject::IPC_CONNECTING);
+    QVERIFY(gui.isRetrying());
+    QVERIFY(unit.waitForMessages("login", 2));
+}
+
+void TestZAVIGui::readyShowsSurfaceAtStoredGeometry()
+{
+    const QRect place(40, 50, 600, 420);
+    const QString key = QStringLiteral("127.0.0.1:%1").arg(unit.port());
+    QSettings(settingsOrg, settingsApp).setValue(key + "/geometry", geometryBytes(place));
+    unit.answerLogins();
+
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+    QVERIFY(waitForState(gui, IPCObject::IPC_READY));
+
+    QVERIFY(gui.surfaceWindow()->isVisible());
+    QVERIFY(!gui.offlineWindow()->isVisible());
+    QCOMPARE(gui.surfaceWindow()->geometry(), place);
+    QCOMPARE(gui.offlineStatus().shownStatusText(), QStringLiteral("Ready."));
+    QVERIFY(!gui.isRetrying());
+    QVERIFY(unit.waitForMessage("resync"));
+}
+
+void TestZAVIGui::fallbackToDisconnectedResumesCounting()
+{
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+    QVERIFY(unit.waitForMessage("login"));
+    // GIVEN a session that became ready with part of the bar filled
+    for (int i = 0; i < 10; ++i) {
+        gui.connectTimer();
+    }
+    Message accepted;
+    accepted.name = "login";
+    accepted.attributes.set_string("success", "true");
+    QVERIFY(unit.send(accepted));
+    QVERIFY(waitForState(gui, IPCObject::IPC_READY));
+    const int progressAtReady = gui.connectProgress().value();
+    QVERIFY(progressAtReady >= 10);
+
+    // WHEN the unit drops the connection
+    unit.closeClient();
+    QVERIFY(waitForState(gui, IPCObject::IPC_DISCONNECTED));
+
+    // THEN the offline view is back and the timer counts on from where it
+    // stood rather than from an empty bar.
+    QVERIFY(gui.offlineWindow()->isVisible());
+    QVERIFY(!gui.surfaceWindow()->isVisible());
+    QCOMPARE(gui.offlineStatus().shownStatusText(), QStringLiteral("Disconnected."));
+    QVERIFY(gui.isRetrying());
+    QVERIFY(gui.connectProgress().value() >= progressAtReady);
+}
+
+void TestZAVIGui::refusedLoginWaitsForPassword()
+{
+    unit.refuseLogins();
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("old"));
+    QSignalSpy requests(&gui, &ZAVIGui::requestPassword);
+
+    QVERIFY(requests.wait());
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.first().at(0).toString(), unit.host());
+    QCOMPARE(requests.first().at(1).toInt(), int(unit.port()));
+    QCOMPARE(gui.offlineStatus().shownStatusText(), QStringLiteral("Incorrect password."));
+    QCOMPARE(gui.connectProgress().value(), 50);
+    QVERIFY(!gui.isRetrying());
+    QVERIFY(gui.offlineWindow()->isVisible());
+
+    // A new password restarts at once, from an empty bar.
+    unit.ignoreLogins();
+    gui.reconnectWithPassword(QStringLiteral("new"));
+    QCOMPARE(gui.connectProgress().value(), 0);
+    QVERIFY(gui.isRetrying());
+    QVERIFY(unit.waitForMessages("login", 2));
+    QCOMPARE(unit.receivedNamed("login").last().attributes.get_string("password", ""),
+             std::string("new"));
+    QCOMPARE(requests.count(), 1);
+}
+
+void TestZAVIGui::refusedLoginRetriesAfterUnitHangsUp()
+{
+    unit.refuseLogins();
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("old"));
+    QVERIFY(waitForState(gui, IPCObject::IPC_LOGIN_FAILED));
+
+    // GIVEN a refused login, WHEN the unit closes the connection, THEN the
+    // timer runs again and, the bar being full, its next tick retries with
+    // the same password.
+    unit.ignoreLogins();
+    unit.closeClient();
+    QVERIFY(waitForState(gui, IPCObject::IPC_DISCONNECTED));
+    QVERIFY(gui.isRetrying());
+    QCOMPARE(gui.connectProgress().value(), 50);
+
+    gui.connectTimer();
+    QCOMPARE(gui.connectProgress().value(), 0);
+    QVERIFY(unit.waitForMessages("login", 2));
+    QCOMPARE(unit.receivedNamed("login").last().attributes.get_string("password", ""),
+             std::string("old"));
+}
+
+void TestZAVIGui::connectionErrorIsShown()
+{
+    // A port that was just free and nobody listens on.
+    FakeUnit gone;
+    QVERIFY(gone.listen());
+    const quint16 port = gone.port();
+    gone.stop();
+
+    ZAVIGui gui(gone.host(), port, QStringLiteral("op"), QStringLiteral("pw"));
+    QSignalSpy errors(&gui.ipcSession(), &IPCObject::error);
+    QVERIFY(errors.wait());
+
+    const QString expected = QStringLiteral("Error: %1").arg(errors.first().at(0).toString());
+    QCOMPARE(gui.offlineStatus().shownDetailText(), expected);
+    QVERIFY(!errors.first().at(0).toString().isEmpty());
+    // The state text stays as the session left it; the timer keeps counting.
+    QCOMPARE(gui.offlineStatus().shownStatusText(), QStringLiteral("Connecting..."));
+    QVERIFY(gui.isRetrying());
+}
+
+void TestZAVIGui::closingOfflineViewStoresSurfaceGeometry()
+{
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+    QSignalSpy closing(&gui, &ZAVIGui::closing);
+    const QRect surfacePlace(30, 40, 500, 380);
+    gui.surfaceWindow()->setGeometry(surfacePlace);
+    gui.offlineWindow()->setGeometry(QRect(100, 120, 300, 200));
+
+    QVERIFY(gui.offlineWindow()->close());
+
+    QCOMPARE(closing.count(), 1);
+    QCOMPARE(closing.first().at(0).toString(), unit.host());
+    QCOMPARE(closing.first().at(1).toInt(), int(unit.port()));
+    QVERIFY(!gui.offlineWindow()->isVisible());
+    QCOMPARE(restoredRect(storedGeometry(gui.key())), surfacePlace);
+}
+
+void TestZAVIGui::keysKeepSeparateGeometries()
+{
+    FakeUnit second;
+    QVERIFY(second.listen());
+    const QRect firstPlace(10, 20, 520, 390);
+    const QRect secondPlace(200, 150, 400, 300);
+
+    {
+        ZAVIGui first(unit.host(), unit.port(), QStringLiteral("op"), QString());
+        ZAVIGui other(second.host(), second.port(), QStringLiteral("op"), QString());
+        first.surfaceWindow()->setGeometry(firstPlace);
+        other.surfaceWindow()->setGeometry(secondPlace);
+        first.saveGeometry();
+        other.saveGeometry();
+        QCOMPARE(restoredRect(storedGeometry(first.key())), firstPlace);
+        QCOMPARE(restoredRect(storedGeometry(other.key())), secondPlace);
+    }
+
+    // A window opened again for a key comes back where it was, both views.
+    ZAVIGui again(second.host(), second.port(), QStringLiteral("op"), QString());
+    QCOMPARE(again.surfaceWindow()->geometry(), secondPlace);
+    QCOMPARE(again.offlineWindow()->geometry(), secondPlace);
+}
+
+void TestZAVIGui::disconnectFromUnitShowsOfflineView()
+{
+    unit.answerLogins();
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+    QVERIFY(waitForState(gui, IPCObject::IPC_READY));
+
+    gui.disconnectFromUnit();
+    QCOMPARE(gui.ipcSession().currentState(), int(IPCObject::IPC_DISCONNECTED));
+    QCOMPARE(gui.offlineStatus().shownStatusText(), QStringLiteral("Disconnected."));
+    QVERIFY(gui.offlineWindow()->isVisible());
+    QVERIFY(unit.waitForDisconnect());
+}
+
+QTEST_MAIN(TestZAVIGui)
+#include "tst_zavigui.moc"
