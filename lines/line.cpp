@@ -1,0 +1,375 @@
+#include "lines/line.h"
+
+#include "lines/surface.h"
+#include "message/message.h"
+#include "session/ipcobject.h"
+
+#include <QGraphicsScene>
+
+#include <initializer_list>
+
+namespace {
+
+struct Lamp
+{
+    int mode;
+    int color;
+    int alt;
+};
+
+constexpr Lamp lampOff{0, 0, 0};
+
+// How a raw status is shown. Rows without a title show the caller texts;
+// the handset lamp and the air rule depend on the line and are applied in
+// updateStatus.
+struct StatusRow
+{
+    const char* status;
+    const char* title;
+    Lamp answer;
+    bool holdRule;
+    Lamp air;
+    int colorCode;
+    bool reset;
+};
+
+constexpr int airRuleCode = -1;
+
+const StatusRow statusRows[] = {
+    {"on hook (idle)", "Idle", lampOff, false, lampOff, 0, true},
+    {"disabled (loop thru)", "Line In Use", lampOff, false, lampOff, 5, true},
+    {"disabled (busied out)", "Line Busied Out", lampOff, false, lampOff, 5, true},
+    {"ringing", "Ringing", {1, 3, 0}, false, lampOff, 3, true},
+    {"on hold", nullptr, lampOff, true, lampOff, 2, false},
+    {"on screened hold", nullptr, lampOff, true, lampOff, 2, false},
+    {"remote (on hold)", "On Hold (Remote)", lampOff, true, lampOff, 2, true},
+    {"remote (on screened hold)", "On Screened Hold (Remote)", lampOff, true, lampOff, 2, true},
+    {"on auto attendant", "Auto Attendant", {2, 3, 0}, false, lampOff, 3, true},
+    {"remote (on auto attendant)", "Auto Attendant (Remote)", {2, 3, 0}, false, lampOff, 3, true},
+    {"on handset", nullptr, {0, 4, 0}, false, lampOff, 3, false},
+    {"remote (on handset)", "On Handset (Remote)", {0, 4, 0}, false, lampOff, 3, true},
+    {"on air", nullptr, lampOff, false, lampOff, airRuleCode, false},
+    {"remote (on air)", "On Air (Remote)", lampOff, false, {0, 2, 0}, 1, false},
+    {"remote (busied out)", "Busied Out (Remote)", lampOff, false, lampOff, 5, true},
+    {"not installed", "Not Installed", lampOff, false, lampOff, 5, true},
+};
+
+const StatusRow* findStatusRow(const QString& status)
+{
+    for (const StatusRow& row : statusRows) {
+        if (status == QLatin1String(row.status)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+void setLamp(ColorButton& button, const Lamp& lamp)
+{
+    button.setState(lamp.mode, lamp.color, lamp.alt);
+}
+
+QString twoDigits(uint value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+Line::Line(QGraphicsScene* scene, IPCObject* session, uint index)
+    : scene(scene), session(session), index(index)
+{
+    layOut();
+
+    panel.setLineNumber(static_cast<int>(index) + 1);
+    panel.setZValue(0);
+    scene->addItem(&panel);
+
+    answerButton.setText(QStringLiteral("ANSWER"));
+    holdButton.setText(QStringLiteral("HOLD"));
+    airButton.setText(QStringLiteral("AIR"));
+    for (ColorButton* lamp : {&answerButton, &holdButton, &airButton}) {
+        lamp->setZValue(1);
+        scene->addItem(lamp);
+    }
+    dropButton.setZValue(1);
+    scene->addItem(&dropButton);
+
+    connect(&answerButton, &SurfaceButton::buttonPressed, this, &Line::answerPressed);
+    connect(&holdButton, &SurfaceButton::buttonPressed, this, &Line::holdPressed);
+    connect(&airButton, &SurfaceButton::buttonPressed, this, &Line::airPressed);
+    connect(&dropButton, &SurfaceButton::buttonPressed, this, &Line::dropPressed);
+    for (SurfaceButton* button : std::initializer_list<SurfaceButton*>{&answerButton, &holdButton,
+                                                                       &airButton, &dropButton}) {
+        connect(button, &SurfaceButton::buttonPressed, this, &Line::panelSelected);
+    }
+    connect(&panel, &LinePanel::selected, this, &Line::panelSelected);
+}
+
+// The items are members: their destructors take them off the scene.
+Line::~Line() = default;
+
+void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverrideFlag,
+                        bool newPriority, uint newRingNum, uint newCallTime, bool newUtility,
+                        int newLocationId)
+{
+    status = newStatus;
+    locked = newLocked;
+    overrideFlag = newOverrideFlag;
+    priority = newPriority;
+    ringNum = newRingNum;
+    callTime = newCallTime;
+    utility = newUtility;
+    locationId = newLocationId;
+
+    panel.setUtility(utility);
+
+    const StatusRow* row = findStatusRow(status);
+    if (!row) {
+        setLamp(answerButton, lampOff);
+        setLamp(holdButton, lampOff);
+        setLamp(airButton, lampOff);
+        showLiteral(QStringLiteral("Unknown Status (%1)").arg(status));
+        panel.setColorCode(5);
+        return;
+    }
+
+    Lamp answer = row->answer;
+    // A call on a handset is ours (green) only when it sits on the handset
+    // of the surface we stand for.
+    if (status == QLatin1String("on handset") && associated && surface &&
+        locationId == surface->id) {
+        answer = {0, 3, 0};
+    }
+    setLamp(answerButton, answer);
+    if (row->holdRule) {
+        applyHoldRule();
+    } else {
+        setLamp(holdButton, lampOff);
+    }
+    if (row->colorCode != airRuleCode) {
+        setLamp(airButton, row->air);
+    }
+
+    if (row->title) {
+        showLiteral(QString::fromLatin1(row->title));
+    } else {
+        updateCallerText();
+    }
+
+    if (row->colorCode == airRuleCode) {
+        applyAirRule();
+    } else {
+        panel.setColorCode(row->colorCode);
+    }
+
+    if (row->reset) {
+        sendAttributeReset();
+    }
+}
+
+void Line::applyHoldRule()
+{
+    if (priority) {
+        holdButton.setState(2, 3, 4);
+    } else if (status == QLatin1String("on screened hold") ||
+               status == QLatin1String("remote (on screened hold)")) {
+        holdButton.setState(2, 4, 0);
+    } else {
+        holdButton.setState(0, 4, 0);
+    }
+}
+
+// Air channel 0 is red, channel 1 blue; any other location leaves the lamp
+// and the colour as they were.
+void Line::applyAirRule()
+{
+    if (locationId == 0) {
+        airButton.setState(locked ? 0 : 2, 2, 0);
+        panel.setColorCode(1);
+    } else if (locationId == 1) {
+        airButton.setState(locked ? 0 : 2, 1, 0);
+        panel.setColorCode(4);
+    }
+}
+
+void Line::showLiteral(const QString& text)
+{
+    panel.setAllTexts(text, QString(), QString(), QString());
+}
+
+void Line::sendAttributeReset()
+{
+    Message reset;
+    reset.name = "ancillary_data";
+    reset.attributes.set_string("name", "");
+    reset.attributes.set_string("location", "");
+    reset.attributes.set_string("notes", "");
+    reset.attributes.set_string("topic", "");
+    reset.attributes.set_string("gender", "unknown");
+    reset.attributes.set_string("mood", "neutral");
+    reset.attributes.set_uint("line_id", index);
+    session->sendMessage(reset);
+}
+
+void Line::setAttributes(const QString& name, const QString& location, const QString& topic,
+                         const QString& notes, uint genderidx, const QString& gender, uint moodidx,
+                         const QString& mood)
+{
+    attributes.name = name;
+    attributes.location = location;
+    attributes.topic = topic;
+    attributes.notes = notes;
+    attributes.genderidx = genderidx;
+    attributes.gender = gender;
+    attributes.moodidx = moodidx;
+    attributes.mood = mood;
+    updateCallerText();
+}
+
+bool Line::hasCall() const
+{
+    return status == QLatin1String("on hold") || status == QLatin1String("on screened hold") ||
+           status == QLatin1String("on handset") || status == QLatin1String("on air");
+}
+
+void Line::updateCallerText()
+{
+    if (!hasCall()) {
+        return;
+    }
+    const QString headline =
+        attributes.location.isEmpty()
+            ? attributes.name
+            : QStringLiteral("%1 (%2)").arg(attributes.name, attributes.location);
+    const QString detail = attributes.notes.isEmpty()
+                               ? attributes.topic
+                               : QStringLiteral("%1 (%2)").arg(attributes.topic, attributes.notes);
+    panel.setTexts(headline, detail);
+
+    QString mark = QStringLiteral("?");
+    if (attributes.genderidx == 1) {
+        mark = QStringLiteral("M");
+    } else if (attributes.genderidx == 2) {
+        mark = QStringLiteral("F");
+    }
+    panel.setGenderMark(mark);
+    panel.setMood(static_cast<int>(attributes.moodidx % 10));
+    updateTimerText();
+}
+
+void Line::updateTimerText()
+{
+    if (!hasCall()) {
+        return;
+    }
+    const uint t = callTime;
+    uint hours = 0;
+    uint minutes = 0;
+    uint seconds = t;
+    if (t >= 60) {
+        seconds = t % 60;
+        minutes = t / 60;
+        if (minutes > 59) {
+            hours = t / 3600;
+            minutes %= 60;
+        }
+    }
+    QString text;
+    if (hours > 23) {
+        text = QStringLiteral("%1d ").arg(t / 86400);
+        hours %= 24;
+    }
+    text += twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') +
+            twoDigits(seconds);
+    panel.setTimerText(text);
+}
+
+void Line::tick()
+{
+    ++callTime;
+    updateTimerText();
+}
+
+void Line::layOut()
+{
+    const qreal b = 58 * static_cast<int>(index) * rows;
+    panel.setPos(5, b + 65);
+    if (large) {
+        answerButton.setPos(5, b + 155);
+        holdButton.setPos(75, b + 155);
+        airButton.setPos(575, b + 155);
+        dropButton.setPos(630, b + 145);
+    } else {
+        answerButton.setPos(5, b + 101);
+        holdButton.setPos(75, b + 101);
+        airButton.setPos(575, b + 101);
+        dropButton.setPos(630, b + 90);
+    }
+}
+
+void Line::setVisible(bool visible)
+{
+    answerButton.setVisible(visible);
+    holdButton.setVisible(visible);
+    airButton.setVisible(visible);
+    dropButton.setVisible(visible);
+    panel.setVisible(visible);
+}
+
+void Line::setLarge(bool on)
+{
+    large = on;
+    rows = on ? 2 : 1;
+}
+
+void Line::setAssociation(bool assoc, Surface* surf)
+{
+    associated = assoc;
+    surface = surf;
+}
+
+void Line::blink(int tick)
+{
+    answerButton.blink(tick);
+    holdButton.blink(tick);
+    airButton.blink(tick);
+}
+
+void Line::answerPressed()
+{
+    if (associated) {
+        session->answerLine(index);
+    }
+    emit selected(index);
+}
+
+void Line::holdPressed()
+{
+    session->holdLine(index);
+    emit selected(index);
+}
+
+// Only a studio surface puts calls on air; on a line already on air the
+// button toggles its lock instead.
+void Line::airPressed()
+{
+    if (associated && surface && surface->type == 1) {
+        if (status == QLatin1String("on air")) {
+            session->setLineLocked(index, !locked);
+        } else {
+            session->airLine(index);
+        }
+    }
+    emit selected(index);
+}
+
+void Line::dropPressed()
+{
+    session->dropLine(index);
+}
+
+void Line::panelSelected()
+{
+    emit selected(index);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "lines/lineattributes.h"
+#include "surface/items/colorbutton.h"
+#include "surface/items/dropbutton.h"
+#include "surface/items/linepanel.h"
+
+#include <QObject>
+#include <QString>
+
+class IPCObject;
+class QGraphicsScene;
+struct Surface;
+
+// One telephone line: its last reported status and caller attributes, its
+// panel and four buttons on the surface scene, and the commands its buttons
+// send. Owned by the lines controller; the scene must outlive it, since the
+// items are members and leave the scene when the line is destroyed.
+class Line : public QObject
+{
+    Q_OBJECT
+
+public:
+    Line(QGraphicsScene* scene, IPCObject* session, uint index);
+    ~Line() override;
+
+    // Applies one "line_status": lamps, texts, colour code and, for states
+    // without a call, an "ancillary_data" reset for this line.
+    void updateStatus(const QString& status, bool locked, bool overrideFlag, bool priority,
+                      uint ringNum, uint callTime, bool utility, int locationId);
+    void setAttributes(const QString& name, const QString& location, const QString& topic,
+                       const QString& notes, uint genderidx, const QString& gender, uint moodidx,
+                       const QString& mood);
+    // One second more on the call timer (wraps at 2^32).
+    void tick();
+    // Places panel and buttons for the current index, rows and layout.
+    void layOut();
+    void setVisible(bool visible);
+
+    // Layout flags; layOut() applies them.
+    void setLarge(bool on);
+    bool isLarge() const { return large; }
+    int rowCount() const { return rows; }
+
+    // The association the lamps and buttons follow from the next update on.
+    // A null surface means no surface.
+    void setAssociation(bool assoc, Surface* surf);
+    bool isAssociated() const { return associated; }
+    Surface* associatedSurface() const { return surface; }
+
+    // Valid for the life of the line.
+    LineAttributes& callerAttributes() { return attributes; }
+    uint lineIndex() const { return index; }
+    QString statusText() const { return status; }
+    bool isLocked() const { return locked; }
+    bool hasPriority() const { return priority; }
+    uint elapsedSeconds() const { return callTime; }
+    int location() const { return locationId; }
+
+    LinePanel* linePanel() { return &panel; }
+    ColorButton* answerLamp() { return &answerButton; }
+    ColorButton* holdLamp() { return &holdButton; }
+    ColorButton* airLamp() { return &airButton; }
+    DropButton* dropItem() { return &dropButton; }
+
+signals:
+    void selected(uint index);
+
+public slots:
+    void blink(int tick);
+    void answerPressed();
+    void holdPressed();
+    void airPressed();
+    void dropPressed();
+    void panelSelected();
+
+private:
+    void updateCallerText();
+    void updateTimerText();
+    bool hasCall() const;
+    void applyHoldRule();
+    void applyAirRule();
+    void setLamps(int answerMode, int answerColor, int answerAlt, int holdMode, int holdColor,
+                  int holdAlt);
+    void showLiteral(const QString& text);
+    void sendAttributeReset();
+
+    QString status;
+    bool locked = false;
+    bool overrideFlag = false;
+    bool priority = false;
+    uint ringNum = 0;
+    uint callTime = 0;
+    bool utility = false;
+    int locationId = 0;
+    LineAttributes attributes;
+    QGraphicsScene* scene;
+    IPCObject* session;
+    bool large = false;
+    int rows = 1;
+    uint index;
+    LinePanel panel;
+    ColorButton answerButton{true};
+    ColorButton holdButton{true};
+    ColorButton airButton{true};
+    DropButton dropButton;
+    bool associated = false;
+    Surface* surface = nullptr;
+};
