@@ -1,5 +1,7 @@
 #include "surface/zavigui.h"
 
+#include "lines/lines.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QGraphicsProxyWidget>
@@ -86,6 +88,7 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
 
     // The lines, chat, caller information and header controllers of the
     // surface scene are created here, in that order.
+    lines = new Lines(&surfaceScene, &session);
 
     offlineView.show();
 
@@ -100,6 +103,7 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
 
 ZAVIGui::~ZAVIGui()
 {
+    delete lines;
     // The session outlives every other member; nothing it still reports may
     // reach this half-destroyed controller.
     session.disconnect(this);

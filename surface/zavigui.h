@@ -12,6 +12,8 @@
 #include <QString>
 #include <QTimer>
 
+class Lines;
+
 // The controller of one unit window: owns the unit's session and two
 // top-level views, the offline view (progress, state and last error) while
 // the session is not ready and the surface view once it is. It retries the
@@ -76,6 +78,8 @@ private:
     QProgressBar progressBar;
     QTimer retryTimer;
     QPalette palette;
+    // Owned; deleted first in the destructor, while the surface scene lives.
+    Lines* lines = nullptr;
     QSettings settings;
     QString unitKey;
 };
