@@ -1,0 +1,414 @@
+#include "app/addunitdialog.h"
+#include "app/mainwindow.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpacerItem>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+std::unique_ptr<QSettings> store()
+{
+    return std::make_unique<QSettings>(QStringLiteral("Orvane"),
+                                       QStringLiteral("ZAVI Zaverid Desktop"));
+}
+
+void seedUnits(const QList<QStringList>& units)
+{
+    QVariantList table;
+    for (const QStringList& unit : units) {
+        table.append(QVariant(unit));
+    }
+    auto settings = store();
+    settings->clear();
+    settings->setValue(QStringLiteral("hostTable"), table);
+    settings->sync();
+}
+
+QList<QStringList> storedUnits()
+{
+    QList<QStringList> units;
+    for (const QVariant& element : store()->value(QStringLiteral("hostTable")).toList()) {
+        units.append(element.toStringList());
+    }
+    return units;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layout_data();
+    void layout();
+    void windowAndTable();
+    void enabledStatesFollowCellClicks();
+    void removal_data();
+    void removal();
+    void removingLastUnitStoresEmptyList();
+    void add_data();
+    void add();
+    // Last: closing quits the application's event loops for good.
+    void closingQuitsAndSavesOnlyAtDestruction();
+
+private:
+    QPushButton* button(const char* name) const
+    {
+        return window->findChild<QPushButton*>(QLatin1String(name));
+    }
+    QTableView* table() const
+    {
+        return window->findChild<QTableView*>(QStringLiteral("tableUnits"));
+    }
+    void showWindow();
+    void clickCell(int row, int column);
+    // Runs answer on the modal window that the next exec() opens.
+    void whenModalOpens(std::function<void(QWidget*)> answer);
+    void expectStates(bool connect, bool remove);
+
+    QTemporaryDir home;
+    std::unique_ptr<MainWindow> window;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY(home.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    QVERIFY(store()->fileName().startsWith(home.path()));
+}
+
+void TestMainWindow::init()
+{
+    seedUnits({});
+}
+
+void TestMainWindow::cleanup()
+{
+    window.reset();
+}
+
+void TestMainWindow::showWindow()
+{
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestMainWindow::clickCell(int row, int column)
+{
+    const QRect cell = table()->visualRect(table()->model()->index(row, column));
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void TestMainWindow::whenModalOpens(std::function<void(QWidget*)> answer)
+{
+    auto attempts = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, answer, attempts, poll] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            answer(modal);
+            // Never leave a test hanging in exec() when the answer failed.
+            if (QApplication::activeModalWidget() == modal) {
+                QTimer::singleShot(0, modal, [modal] { modal->close(); });
+            }
+        } else if (++*attempts < 500) {
+            QTimer::singleShot(10, this, *poll);
+        }
+    };
+    QTimer::singleShot(0, this, *poll);
+}
+
+void TestMainWindow::expectStates(bool connect, bool remove)
+{
+    QCOMPARE(button("buttonConnect")->isEnabled(), connect);
+    QCOMPARE(button("buttonRemove")->isEnabled(), remove);
+    QVERIFY(button("buttonAdd")->isEnabled());
+}
+
+void TestMainWindow::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QRect>("cell"); // x column, y row, width column span, height row span
+    QTest::addColumn<QString>("text");
+    QTest::newRow("label") << "label"
+                           << "QLabel" << QRect(0, 0, 1, 1) << "ZAVI Zaverid Units";
+    QTest::newRow("tableUnits") << "tableUnits"
+                                << "QTableView" << QRect(0, 1, 1, 5) << "";
+    QTest::newRow("buttonConnect") << "buttonConnect"
+                                   << "QPushButton" << QRect(1, 1, 1, 1) << "Connect";
+    QTest::newRow("buttonAdd") << "buttonAdd"
+                               << "QPushButton" << QRect(1, 3, 1, 1) << "Add";
+    QTest::newRow("buttonRemove") << "buttonRemove"
+                                  << "QPushButton" << QRect(1, 4, 1, 1) << "Remove";
+}
+
+void TestMainWindow::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    QFETCH(QRect, cell);
+    QFETCH(QString, text);
+    MainWindow main;
+    QWidget* central = main.centralWidget();
+    QCOMPARE(central->objectName(), QStringLiteral("centralwidget"));
+    auto* grid = qobject_cast<QGridLayout*>(central->layout());
+    QVERIFY(grid);
+    QCOMPARE(grid->objectName(), QStringLiteral("gridLayout"));
+
+    auto* widget = central->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->metaObject()->className(), qPrintable(type));
+    int row = -1, column = -1, rowSpan = -1, columnSpan = -1;
+    grid->getItemPosition(grid->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
+    QCOMPARE(QRect(column, row, columnSpan, rowSpan), cell);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(label->text(), text);
+    } else if (auto* push = qobject_cast<QPushButton*>(widget)) {
+        QCOMPARE(push->text(), text);
+    }
+
+    // The spacer between Connect and Add.
+    QLayoutItem* spacerItem = grid->itemAtPosition(2, 1);
+    QVERIFY(spacerItem && spacerItem->spacerItem());
+    QCOMPARE(spacerItem->sizeHint(), QSize(20, 40));
+    QCOMPARE(spacerItem->spacerItem()->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    QCOMPARE(spacerItem->spacerItem()->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+}
+
+void TestMainWindow::windowAndTable()
+{
+    seedUnits({{"a:1", "alice", "pw-a"}, {"b:2"}});
+    showWindow();
+    QCOMPARE(window->objectName(), QStringLiteral("MainWindow"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Orvane ZAVI Desktop Control"));
+    QCOMPARE(window->size(), QSize(468, 361));
+
+    QTableView* view = table();
+    QCOMPARE(view->model()->rowCount(), 2);
+    QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!view->isSortingEnabled());
+    QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(view->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(view->columnWidth(0), 225);
+    QCOMPARE(view->columnWidth(1), 125);
+    QVERIFY(view->isColumnHidden(2));
+    QVERIFY(!view->isColumnHidden(0) && !view->isColumnHidden(1));
+    expectStates(false, false);
+
+    // A double click must not open an editor on the unit list.
+    clickCell(0, 1);
+    const QRect cell = view->visualRect(view->model()->index(0, 1));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(view->viewport()->findChildren<QLineEdit*>().isEmpty());
+}
+
+void TestMainWindow::enabledStatesFollowCellClicks()
+{
+    seedUnits({{"a:1", "alice"}, {"b:2", "bob"}});
+    showWindow();
+    QTableView* view = table();
+
+    // GIVEN nothing selected, a click below the rows changes nothing
+    const QPoint below(10, view->viewport()->height() - 5);
+    QVERIFY(!view->indexAt(below).isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
+    expectStates(false, false);
+
+    // WHEN a cell is clicked THEN Connect and Remove are enabled
+    clickCell(1, 1);
+    expectStates(true, true);
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+
+    // AND a click below the rows still changes nothing
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
+    expectStates(true, true);
+
+    // AND moving the selection by keyboard does not recompute the states
+    clickCell(0, 0);
+    window->findChild<QPushButton*>(QStringLiteral("buttonRemove"))->setEnabled(false);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->selectionModel()->selectedRows().value(0).row(), 1);
+    expectStates(true, false);
+}
+
+void TestMainWindow::removal_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("remainingKeys");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << QStringList{"a:1", "c:3"};
+    QTest::newRow("no") << int(QMessageBox::No) << QStringList{"a:1", "b:2", "c:3"};
+}
+
+void TestMainWindow::removal()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, remainingKeys);
+    seedUnits({{"a:1", "alice"}, {"b:2", "bob", "pw"}, {"c:3"}});
+    showWindow();
+    clickCell(1, 0);
+    expectStates(true, true);
+
+    QString title, text, informative;
+    QMessageBox::StandardButtons buttons;
+    QAbstractButton* defaultButton = nullptr;
+    QAbstractButton* noButton = nullptr;
+    whenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        informative = box->informativeText();
+        buttons = box->standardButtons();
+        defaultButton = box->defaultButton();
+        noButton = box->button(QMessageBox::No);
+        QTest::mouseClick(box->button(QMessageBox::StandardButton(answer)), Qt::LeftButton);
+    });
+    QTest::mouseClick(button("buttonRemove"), Qt::LeftButton);
+
+    QCOMPARE(title, QStringLiteral("Remove Entry"));
+    QCOMPARE(text, QStringLiteral("Are you sure you want to remove this entry?"));
+    QCOMPARE(informative, QStringLiteral("This cannot be undone."));
+    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY(defaultButton && defaultButton == noButton);
+
+    QStringList keys;
+    for (int row = 0; row < table()->model()->rowCount(); ++row) {
+        keys.append(table()->model()->index(row, 0).data().toString());
+    }
+    QCOMPARE(keys, remainingKeys);
+    if (answer == QMessageBox::Yes) {
+        expectStates(false, false);
+        QVERIFY(table()->selectionModel()->selectedRows().isEmpty());
+    } else {
+        expectStates(true, true);
+        QCOMPARE(table()->selectionModel()->selectedRows().value(0).row(), 1);
+    }
+    // Nothing reaches the store before the window is destroyed.
+    QCOMPARE(storedUnits().size(), 3);
+}
+
+void TestMainWindow::removingLastUnitStoresEmptyList()
+{
+    seedUnits({{"only:8080", "op", "pw"}});
+    showWindow();
+    clickCell(0, 0);
+    whenModalOpens([](QWidget* modal) {
+        QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(button("buttonRemove"), Qt::LeftButton);
+    QCOMPARE(table()->model()->rowCount(), 0);
+
+    window.reset();
+    QVERIFY(store()->contains(QStringLiteral("hostTable")));
+    QCOMPARE(storedUnits(), QList<QStringList>());
+}
+
+void TestMainWindow::add_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("portText"); // typed into the emptied port field
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("expectedKey"); // empty: no row added
+    QTest::newRow("empty port gives 8080") << "studio.example"
+                                           << "" << true << "studio.example:8080";
+    QTest::newRow("typed port") << "10.0.0.9"
+                                << "443" << true << "10.0.0.9:443";
+    QTest::newRow("duplicate of a stored unit") << "dup.example"
+                                                << "8080" << true << "dup.example:8080";
+    QTest::newRow("placeholder-like address kept") << "a%2b"
+                                                   << "7" << true << "a%2b:7";
+    QTest::newRow("cancelled") << "studio.example"
+                               << "" << false << "";
+}
+
+void TestMainWindow::add()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, portText);
+    QFETCH(bool, accept);
+    QFETCH(QString, expectedKey);
+    seedUnits({{"dup.example:8080", "op"}});
+    showWindow();
+    clickCell(0, 0);
+
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<AddUnitDialog*>(modal);
+        QVERIFY(dialog);
+        auto* port = dialog->findChild<QLineEdit*>(QStringLiteral("linePort"));
+        port->clear();
+        QTest::keyClicks(port, portText);
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("lineAddress")), address);
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("lineName")),
+                         QStringLiteral("screener"));
+        auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QTest::mouseClick(box->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(button("buttonAdd"), Qt::LeftButton);
+
+    QAbstractItemModel* model = table()->model();
+    // The selection and the button states stay as they were.
+    expectStates(true, true);
+    QCOMPARE(table()->selectionModel()->selectedRows().value(0).row(), 0);
+    if (!accept) {
+        QCOMPARE(model->rowCount(), 1);
+        return;
+    }
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->index(1, 0).data().toString(), expectedKey);
+    QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("screener"));
+    QVERIFY(!model->index(1, 2).data().isValid());
+
+    window.reset();
+    QCOMPARE(storedUnits(),
+             (QList<QStringList>{{"dup.example:8080", "op"}, {expectedKey, "screener"}}));
+}
+
+void TestMainWindow::closingQuitsAndSavesOnlyAtDestruction()
+{
+    seedUnits({{"a:1", "alice"}, {"b:2", "bob"}});
+    showWindow();
+    clickCell(0, 0);
+    whenModalOpens([](QWidget* modal) {
+        QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(button("buttonRemove"), Qt::LeftButton);
+
+    // GIVEN a running event loop WHEN the main window is closed THEN it quits
+    QEventLoop loop;
+    QTimer::singleShot(0, window.get(), [this] { window->close(); });
+    QTimer::singleShot(5000, &loop, [&loop] { loop.exit(42); });
+    QCOMPARE(loop.exec(), 0);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(storedUnits().size(), 2);
+
+    window.reset();
+    QCOMPARE(storedUnits(), (QList<QStringList>{{"b:2", "bob"}}));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
