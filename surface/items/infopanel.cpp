@@ -1,6 +1,7 @@
 #include "surface/items/infopanel.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
@@ -9,6 +10,18 @@ QFont antialiasedArial(int pointSize)
 {
     QFont font(QStringLiteral("Arial"), pointSize, 75);
     font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+// "Location" in Arial 14 bold is wider than the label column and would lose
+// its first letter to the clip; a label that does not fit is narrowed just
+// enough to fit instead.
+QFont fitted(QFont font, const QString& text, qreal width)
+{
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+    if (advance > width) {
+        font.setStretch(int(100 * width / advance));
+    }
     return font;
 }
 
@@ -52,7 +65,7 @@ void InfoPanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     painter->drawText(QRectF(0, 0, 325, 30), Qt::AlignCenter, title);
 
     // The labels line up with the editor's widgets at the same heights.
-    painter->setFont(antialiasedArial(14));
+    const QFont labelFont = antialiasedArial(14);
     const struct
     {
         const char* text;
@@ -67,8 +80,10 @@ void InfoPanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
         {"Notes", 230, Qt::AlignRight | Qt::AlignTop},
     };
     for (const auto& label : labels) {
-        painter->drawText(QRectF(5, label.y, 70, 25), int(label.alignment),
-                          QString::fromLatin1(label.text));
+        const QString text = QString::fromLatin1(label.text);
+        const QRectF box(5, label.y, 70, 25);
+        painter->setFont(fitted(labelFont, text, box.width()));
+        painter->drawText(box, int(label.alignment), text);
     }
 
     painter->drawPixmap(QPointF(272, 190), emoticon(mood, true));

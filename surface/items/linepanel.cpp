@@ -43,6 +43,29 @@ QRectF detailRegion(bool large)
 
 const QPointF emoticonOrigin(133, 7);
 
+// Arial's lines are taller than the text boxes: top-aligned, the digits of
+// the line number and the descenders of the texts reach up to four units
+// below their box. Each text is clipped to its box widened downwards by that
+// much (long texts are still cut at the sides), and its repaint covers the
+// same area, so no stale ink is left below a box.
+constexpr qreal textOverhang = 4;
+
+QRectF textArea(const QRectF& box)
+{
+    return box.adjusted(0, 0, 0, textOverhang);
+}
+
+void drawTextIn(QPainter* painter, const QRectF& box, int flags, const QString& text)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    painter->save();
+    painter->setClipRect(textArea(box), Qt::IntersectClip);
+    painter->drawText(box, flags | Qt::TextDontClip, text);
+    painter->restore();
+}
+
 // The hover outline is 3 wide and so reaches 1.5 outside the status box;
 // its repaint takes that margin too, or leaving would strand a sliver of it.
 constexpr qreal hoverOutlineMargin = 2;
@@ -84,7 +107,7 @@ void LinePanel::setLineNumber(int number)
         return;
     }
     lineNumber = number;
-    update(lineNumberRegion);
+    update(textArea(lineNumberRegion));
 }
 
 void LinePanel::setColorCode(int code)
@@ -100,11 +123,11 @@ void LinePanel::setTexts(QString newHeadline, QString newDetail)
 {
     if (newHeadline != headline) {
         headline = std::move(newHeadline);
-        update(headlineRegion(large));
+        update(textArea(headlineRegion(large)));
     }
     if (newDetail != detail) {
         detail = std::move(newDetail);
-        update(detailRegion(large));
+        update(textArea(detailRegion(large)));
     }
 }
 
@@ -122,7 +145,7 @@ void LinePanel::setGenderMark(QString mark)
         return;
     }
     genderMark = std::move(mark);
-    update(genderRegion(large));
+    update(textArea(genderRegion(large)));
 }
 
 void LinePanel::setTimerText(QString text)
@@ -131,7 +154,7 @@ void LinePanel::setTimerText(QString text)
         return;
     }
     timerText = std::move(text);
-    update(timerRegion(large));
+    update(textArea(timerRegion(large)));
 }
 
 void LinePanel::setMood(int moodIndex)
@@ -195,11 +218,11 @@ void LinePanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
 
     painter->setPen(Qt::black);
     painter->setFont(arial(16, true));
-    painter->drawText(lineNumberRegion, Qt::AlignLeft, QString::number(lineNumber));
+    drawTextIn(painter, lineNumberRegion, Qt::AlignLeft, QString::number(lineNumber));
 
     if (utility) {
         painter->setFont(arial(12, false));
-        painter->drawText(utilityRegion(large), Qt::AlignLeft, QStringLiteral("U"));
+        drawTextIn(painter, utilityRegion(large), Qt::AlignLeft, QStringLiteral("U"));
     }
 
     if (colorCode >= 1 && colorCode <= 4) {
@@ -207,16 +230,16 @@ void LinePanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     }
 
     painter->setFont(arial(10, true));
-    painter->drawText(genderRegion(large), Qt::AlignLeft | Qt::AlignTop, genderMark);
+    drawTextIn(painter, genderRegion(large), Qt::AlignLeft | Qt::AlignTop, genderMark);
 
     painter->setFont(arial(large ? 16 : 12, true));
-    painter->drawText(timerRegion(large), Qt::AlignRight | Qt::AlignTop, timerText);
+    drawTextIn(painter, timerRegion(large), Qt::AlignRight | Qt::AlignTop, timerText);
 
     const int textSize = large ? 18 : 12;
     painter->setFont(arial(textSize, true));
-    painter->drawText(headlineRegion(large), Qt::AlignLeft | Qt::AlignTop, headline);
+    drawTextIn(painter, headlineRegion(large), Qt::AlignLeft | Qt::AlignTop, headline);
     painter->setFont(arial(textSize, false));
-    painter->drawText(detailRegion(large), Qt::AlignRight | Qt::AlignTop, detail);
+    drawTextIn(painter, detailRegion(large), Qt::AlignRight | Qt::AlignTop, detail);
 
     painter->restore();
 }

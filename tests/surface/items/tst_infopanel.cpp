@@ -80,8 +80,10 @@ void TestInfoPanel::labelsLineUpWithTheEditor()
     QCOMPARE(op.font.pointSize(), 14);
     QCOMPARE(op.font.weight(), 75);
     QVERIFY(op.font.styleStrategy() & QFont::PreferAntialias);
-    // Right-aligned in (5, y, 70, 25): ends at x 75, just left of the editors.
+    // Right-aligned in (5, y, 70, 25): ends at x 75, just left of the editors,
+    // and, however wide the label, whole within the box.
     QVERIFY2(qAbs(op.rect.right() - 75) <= 1.0, qPrintable(QString::number(op.rect.right())));
+    QVERIFY2(op.rect.left() >= 4.5, qPrintable(QString::number(op.rect.left())));
     if (top) {
         QVERIFY(qAbs(op.rect.top() - y) <= 1.0);
     } else {

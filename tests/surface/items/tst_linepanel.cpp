@@ -97,6 +97,7 @@ private slots:
     void paintingOrder();
     void largeLayoutChangesGeometry();
     void outOfRangeMoodDrawsNoEmoticon();
+    void textsKeepTheirDescendersButNotTheirOverflow();
 };
 
 void TestLinePanel::newPanel()
@@ -355,11 +356,14 @@ void TestLinePanel::repaintRegions_data()
         const char* layout = large ? "large" : "normal";
         const QRectF whole(0, 0, 680, large ? 110 : 55);
         const QRectF box = statusBox(large);
-        const QRectF lineNumber(62, 5, 40, 18);
-        const QRectF gender = large ? QRectF(190, 28, 30, 12) : QRectF(140, 34, 30, 12);
-        const QRectF timer = large ? QRectF(455, 10, 100, 28) : QRectF(455, 10, 100, 18);
-        const QRectF headline = large ? QRectF(140, 58, 420, 28) : QRectF(170, 10, 275, 18);
-        const QRectF detail = large ? QRectF(140, 78, 420, 28) : QRectF(170, 27, 385, 18);
+        // A text's repaint takes in the 4 units below its box that its
+        // descenders may reach.
+        const auto text = [](const QRectF& box) { return box.adjusted(0, 0, 0, 4); };
+        const QRectF lineNumber = text(QRectF(62, 5, 40, 18));
+        const QRectF gender = text(large ? QRectF(190, 28, 30, 12) : QRectF(140, 34, 30, 12));
+        const QRectF timer = text(large ? QRectF(455, 10, 100, 28) : QRectF(455, 10, 100, 18));
+        const QRectF headline = text(large ? QRectF(140, 58, 420, 28) : QRectF(170, 10, 275, 18));
+        const QRectF detail = text(large ? QRectF(140, 78, 420, 28) : QRectF(170, 27, 385, 18));
 
         QTest::addRow("%s: line number", layout)
             << large << Setter([](LinePanel& p) { p.setLineNumber(7); }) << lineNumber;
@@ -564,6 +568,54 @@ void TestLinePanel::outOfRangeMoodDrawsNoEmoticon()
         panel.setMood(mood);
         QCOMPARE(record(panel).pixmaps().size(), 0);
     }
+}
+
+void TestLinePanel::textsKeepTheirDescendersButNotTheirOverflow()
+{
+    // Arial's lines are taller than the text boxes (16 points in the line
+    // number's 18-unit box): the bottoms of the digits and the descenders must
+    // still show below the box, while a text too long for its box is cut at
+    // the box's side rather than painting over its neighbours. (Idle panels:
+    // the status box is pale, so anything darker than grey 200 is ink.)
+    const auto darkIn = [](const QImage& image, const QRect& area, int below) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                count += qGray(image.pixel(x, y)) < below ? 1 : 0;
+            }
+        }
+        return count;
+    };
+
+    // The line number's box is (62, 5, 40, 18), its text top-aligned: the
+    // digits' ink must reach down to their baseline, wherever that falls.
+    LinePanel numbered;
+    numbered.setLineNumber(12);
+    numbered.setUtility(false);
+    const QImage image = render(numbered);
+    const QFont font(QStringLiteral("Arial"), 16, 75);
+    const QFontMetricsF metrics(font, &image);
+    const qreal inkBottom = 5 + metrics.ascent() + metrics.tightBoundingRect("12").bottom();
+    int lowest = -1;
+    for (int y = 0; y < 55; ++y) {
+        if (darkIn(image, QRect(62, y, 40, 1), 100) > 0) {
+            lowest = y;
+        }
+    }
+    QVERIFY2(
+        lowest >= inkBottom - 1.5,
+        qPrintable(
+            QStringLiteral("digits end at row %1, their ink at %2").arg(lowest).arg(inkBottom)));
+
+    // The detail box is (170, 27, 385, 18): nothing of it may show between
+    // the status box's outline and the box's left side.
+    LinePanel overlong;
+    overlong.setTexts(QString(),
+                      QStringLiteral("A detail far too long to fit into the panel's detail box, "
+                                     "running on and on past the emoticon and the gender mark"));
+    const QImage cut = render(overlong);
+    QCOMPARE(darkIn(cut, QRect(133, 27, 37, 18), 200), 0);
+    QVERIFY(darkIn(cut, QRect(170, 27, 130, 18), 100) > 0);
 }
 
 QTEST_MAIN(TestLinePanel)
