@@ -2,6 +2,7 @@
 
 #include "app/addunitdialog.h"
 #include "app/requestpassworddialog.h"
+#include "surface/zavigui.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -157,12 +158,14 @@ void MainWindow::handleConnect()
         const int port = parts.at(1).toInt(); // 0 when not a number
 
         if (!openWindows.contains(key)) {
-            // The unit window for address, port, userName and password is
-            // created and registered here once the surface layer provides
-            // ZAVIGui.
-            Q_UNUSED(address)
-            Q_UNUSED(port)
-            Q_UNUSED(userName)
+            auto* gui = new ZAVIGui(address, port, userName, password);
+            openWindows.insert(key, gui);
+            connect(gui, &ZAVIGui::closing, this, &MainWindow::handleZAVIWindowClosed);
+            // Queued: the refusal is reported from inside the session's socket
+            // read slot, and the prompt's nested event loop must not run on top
+            // of frames of a controller that may be deleted meanwhile.
+            connect(gui, &ZAVIGui::requestPassword, this, &MainWindow::handlePasswordRequest,
+                    Qt::QueuedConnection);
         }
         handleTableSelect(index);
     }
@@ -181,10 +184,14 @@ void MainWindow::handleTableSelect(const QModelIndex& idx)
 void MainWindow::handleZAVIWindowClosed(QString addr, int port)
 {
     qDebug() << "ZAVI window closed" << addr << port;
-    const QString key = unitKey(addr, port);
+    const QString key = windowKey(addr, port);
     if (openWindows.contains(key)) {
         qDebug() << "removing id" << key;
-        // The controller's deferred deletion joins here with ZAVIGui.
+        // Deferred: the controller is still emitting this signal. Its
+        // destruction ends the session.
+        if (ZAVIGui* gui = openWindows.value(key)) {
+            gui->deleteLater();
+        }
         openWindows.remove(key);
     }
     for (const QModelIndex& index : tableUnits->selectionModel()->selectedRows()) {
@@ -195,8 +202,9 @@ void MainWindow::handleZAVIWindowClosed(QString addr, int port)
 void MainWindow::handlePasswordRequest(QString addr, int port)
 {
     qDebug() << "ZAVI window password request" << addr << port;
-    const QString key = unitKey(addr, port);
-    if (!openWindows.contains(key)) {
+    const QString key = windowKey(addr, port);
+    // A null entry belongs to a window that the main window is closing.
+    if (!openWindows.value(key)) {
         return;
     }
 
@@ -213,13 +221,49 @@ void MainWindow::handlePasswordRequest(QString addr, int port)
         }
     }
     // The dialog ran a nested event loop: the unit window may have closed
-    // meanwhile. Handing the password to a still open one comes with ZAVIGui.
+    // meanwhile, and then the password goes no further.
+    if (ZAVIGui* gui = openWindows.value(key)) {
+        gui->reconnectWithPassword(password);
+    }
+}
+
+ZAVIGui* MainWindow::unitWindow(const QString& key) const
+{
+    return openWindows.value(key);
+}
+
+QString MainWindow::windowKey(const QString& addr, int port) const
+{
+    const QString key = unitKey(addr, port);
+    if (openWindows.contains(key)) {
+        return key;
+    }
+    // A stored key that is not in canonical form ("host:08080", or a port
+    // that is no number and became 0) differs from what the window reports;
+    // the window itself still identifies its entry. Only compared, never
+    // dereferenced: after a queued delivery the sender may be gone.
+    const QObject* from = sender();
+    for (auto it = openWindows.cbegin(); from && it != openWindows.cend(); ++it) {
+        if (it.value() && static_cast<const QObject*>(it.value()) == from) {
+            return it.key();
+        }
+    }
+    return key;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Open unit windows are closed first (geometry saved, session ended,
-    // controller deleted) once the surface layer provides ZAVIGui.
+    for (auto it = openWindows.begin(); it != openWindows.end(); ++it) {
+        ZAVIGui* gui = it.value();
+        if (!gui) {
+            continue;
+        }
+        qDebug() << "deleting" << it.key();
+        gui->saveGeometry();
+        gui->disconnectFromUnit();
+        gui->deleteLater();
+        it.value() = nullptr;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) {
         handleQuit();

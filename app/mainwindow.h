@@ -24,6 +24,9 @@ public:
     // Writes the unit list back before anything else is torn down.
     ~MainWindow() override;
 
+    // The open unit window registered under `key`, or null.
+    ZAVIGui* unitWindow(const QString& key) const;
+
 public slots:
     void handleQuit();
     void handleAdd();
@@ -37,6 +40,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The openWindows key of the window that reports addr and port.
+    QString windowKey(const QString& addr, int port) const;
+
     UnitTableModel unitModel;
     // Unit window controllers have no parent; the main window deletes them.
     QMap<QString, ZAVIGui*> openWindows;

@@ -1,0 +1,466 @@
+#include "app/mainwindow.h"
+#include "app/requestpassworddialog.h"
+#include "app/unittablemodel.h"
+#include "surface/customgraphicsview.h"
+#include "surface/zavigui.h"
+#include "tests/support/fakeunit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString settingsOrg = QStringLiteral("Orvane");
+const QString settingsApp = QStringLiteral("ZAVI Zaverid Desktop");
+
+void seedUnits(const QList<QStringList>& units)
+{
+    QVariantList table;
+    for (const QStringList& unit : units) {
+        table.append(QVariant(unit));
+    }
+    QSettings settings(settingsOrg, settingsApp);
+    settings.clear();
+    settings.setValue(QStringLiteral("hostTable"), table);
+    settings.sync();
+}
+
+QString keyOf(const FakeUnit& unit)
+{
+    return QStringLiteral("%1:%2").arg(unit.host()).arg(unit.port());
+}
+
+// Top-level unit views alive now; each unit window has two.
+int unitViewCount()
+{
+    int n = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        n += qobject_cast<CustomGraphicsView*>(widget) ? 1 : 0;
+    }
+    return n;
+}
+
+std::string loginPassword(const FakeUnit& unit, int i)
+{
+    return unit.receivedNamed("login").at(i).attributes.get_string("password", "<none>");
+}
+
+// Answers the next password prompt with `answer`, polling from the event
+// loop the prompt runs; `done` tells whether it ran.
+class PromptAnswerer : public QObject
+{
+public:
+    explicit PromptAnswerer(std::function<void(RequestPasswordDialog*)> answer)
+        : answer(std::move(answer))
+    {
+        connect(&poll, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<RequestPasswordDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                return;
+            }
+            poll.stop();
+            this->answer(dialog);
+            ++prompts;
+            // A failed check inside the answer must not leave exec() hanging.
+            if (QApplication::activeModalWidget() == dialog) {
+                dialog->reject();
+            }
+        });
+        poll.start(10);
+    }
+
+    int prompts = 0;
+
+private:
+    std::function<void(RequestPasswordDialog*)> answer;
+    QTimer poll;
+};
+
+void fillPrompt(RequestPasswordDialog* dialog, const QString& password, bool save)
+{
+    dialog->findChild<QLineEdit*>(QStringLiteral("linePassword"))->setText(password);
+    dialog->findChild<QCheckBox*>(QStringLiteral("checkSavePassword"))->setChecked(save);
+}
+
+} // namespace
+
+class TestMainWindowUnits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void connectOpensOneWindowPerKey();
+    void closingUnitWindowDeletesItAndFreesConnect();
+    void keysThatDoNotSplitOpenNothing_data();
+    void keysThatDoNotSplitOpenNothing();
+    void nonCanonicalKeyWindowStillCloses_data();
+    void nonCanonicalKeyWindowStillCloses();
+    void emptyPasswordUsesConfiguredDefault_data();
+    void emptyPasswordUsesConfiguredDefault();
+    void passwordPrompt_data();
+    void passwordPrompt();
+    void closingUnitWindowDuringPromptIsSafe();
+    // Last: quitting ends every event loop of this process for good.
+    void closingMainWindowClosesUnitWindows();
+
+private:
+    QPushButton* connectButton() const
+    {
+        return window->findChild<QPushButton*>(QStringLiteral("buttonConnect"));
+    }
+    QTableView* table() const
+    {
+        return window->findChild<QTableView*>(QStringLiteral("tableUnits"));
+    }
+    QString cellText(int row, int column) const
+    {
+        return table()->model()->index(row, column).data().toString();
+    }
+    void showWindow();
+    void clickRow(int row);
+    void selectRowByKeyboard(int row);
+    void connectRow(int row);
+
+    QTemporaryDir home;
+    FakeUnit unit;
+    std::unique_ptr<MainWindow> window;
+};
+
+void TestMainWindowUnits::initTestCase()
+{
+    QVERIFY(home.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    QVERIFY(unit.listen());
+}
+
+void TestMainWindowUnits::init()
+{
+    seedUnits({});
+    unit.ignoreLogins();
+    unit.abortClient();
+    unit.clearReceived();
+}
+
+void TestMainWindowUnits::cleanup()
+{
+    // Unit windows still open are closed the user's way, so that the main
+    // window deletes their controllers before it goes.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CustomGraphicsView*>(widget)) {
+            widget->close();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.reset();
+}
+
+void TestMainWindowUnits::showWindow()
+{
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestMainWindowUnits::clickRow(int row)
+{
+    const QRect cell = table()->visualRect(table()->model()->index(row, 0));
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void TestMainWindowUnits::selectRowByKeyboard(int row)
+{
+    // Moves the selection the way the arrow keys do: no clicked() signal.
+    table()->selectionModel()->setCurrentIndex(table()->model()->index(row, 0),
+                                               QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
+}
+
+void TestMainWindowUnits::connectRow(int row)
+{
+    clickRow(row);
+    QVERIFY(connectButton()->isEnabled());
+    QTest::mouseClick(connectButton(), Qt::LeftButton);
+}
+
+void TestMainWindowUnits::connectOpensOneWindowPerKey()
+{
+    const QString key = keyOf(unit);
+    seedUnits({{key, "op", "pw"}, {key, "other", "pw2"}});
+    showWindow();
+
+    connectRow(0);
+    ZAVIGui* gui = window->unitWindow(key);
+    QVERIFY(gui);
+    QVERIFY(gui->offlineWindow()->isVisible());
+    QVERIFY(!connectButton()->isEnabled());
+    QVERIFY(unit.waitForMessage("login"));
+    QCOMPARE(unit.receivedNamed("login").first().attributes.get_string("username", ""),
+             std::string("op"));
+    QCOMPARE(loginPassword(unit, 0), std::string("pw"));
+
+    // A click on the open row keeps Connect off but allows Remove.
+    clickRow(0);
+    QVERIFY(!connectButton()->isEnabled());
+    QVERIFY(window->findChild<QPushButton*>(QStringLiteral("buttonRemove"))->isEnabled());
+
+    // The second row carries the same key: selected by keyboard (Connect
+    // still enabled from before) and connected, it opens nothing new.
+    clickRow(1);
+    QVERIFY(!connectButton()->isEnabled());
+    selectRowByKeyboard(1);
+    connectButton()->setEnabled(true);
+    QTest::mouseClick(connectButton(), Qt::LeftButton);
+    QCOMPARE(window->unitWindow(key), gui);
+    QCOMPARE(unitViewCount(), 2);
+    QVERIFY(!connectButton()->isEnabled());
+}
+
+void TestMainWindowUnits::closingUnitWindowDeletesItAndFreesConnect()
+{
+    const QString key = keyOf(unit);
+    seedUnits({{key, "op", "pw"}});
+    showWindow();
+    connectRow(0);
+    QPointer<ZAVIGui> gui = window->unitWindow(key);
+    QVERIFY(gui);
+    QVERIFY(unit.waitForMessage("login"));
+
+    // WHEN the user closes the unit window (row still selected)
+    QVERIFY(gui->offlineWindow()->close());
+
+    // THEN Connect is available again at once, the controller is deleted
+    // later and its session ends.
+    QVERIFY(!window->unitWindow(key));
+    QVERIFY(connectButton()->isEnabled());
+    QVERIFY(gui);
+    QTRY_VERIFY(gui.isNull());
+    QVERIFY(unit.waitForDisconnect());
+    QCOMPARE(unitViewCount(), 0);
+
+    // Opening it again gives a fresh window that connects anew.
+    QTest::mouseClick(connectButton(), Qt::LeftButton);
+    QVERIFY(window->unitWindow(key));
+    QVERIFY(unit.waitForMessages("login", 2));
+}
+
+void TestMainWindowUnits::keysThatDoNotSplitOpenNothing_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("no colon") << "unit.studio";
+    QTest::newRow("ipv6 literal") << "::1:8080";
+    QTest::newRow("two colons") << "host:80:80";
+}
+
+void TestMainWindowUnits::keysThatDoNotSplitOpenNothing()
+{
+    QFETCH(QString, key);
+    seedUnits({{key, "op", "pw"}});
+    showWindow();
+
+    connectRow(0);
+    QVERIFY(!window->unitWindow(key));
+    QCOMPARE(unitViewCount(), 0);
+}
+
+void TestMainWindowUnits::nonCanonicalKeyWindowStillCloses_data()
+{
+    QTest::addColumn<QString>("portText");
+    QTest::addColumn<bool>("reachesUnit");
+    QTest::newRow("not a number") << "abc" << false;
+    QTest::newRow("leading zero") << "0%1" << true;
+}
+
+// A key whose port part is not written the way the window reports it
+// ("%1:%2" of its address and port) must still find its entry when the
+// window closes; otherwise the controller, its session and its retries
+// would outlive the window and Connect would stay off for good.
+void TestMainWindowUnits::nonCanonicalKeyWindowStillCloses()
+{
+    QFETCH(QString, portText);
+    QFETCH(bool, reachesUnit);
+    const QString key = unit.host() + ":" + portText.arg(unit.port());
+    seedUnits({{key, "op", "pw"}});
+    showWindow();
+
+    connectRow(0);
+    QPointer<ZAVIGui> gui = window->unitWindow(key);
+    QVERIFY(gui);
+    if (reachesUnit) {
+        QVERIFY(unit.waitForMessage("login"));
+    } else {
+        QTRY_VERIFY(gui->offlineStatus().shownDetailText().startsWith("Error: "));
+    }
+
+    QVERIFY(gui->offlineWindow()->close());
+    QVERIFY(!window->unitWindow(key));
+    QVERIFY(connectButton()->isEnabled());
+    QTRY_VERIFY(gui.isNull());
+}
+
+void TestMainWindowUnits::emptyPasswordUsesConfiguredDefault_data()
+{
+    QTest::addColumn<QString>("configured");
+    QTest::newRow("configured") << "studio-default";
+    QTest::newRow("none configured") << "";
+}
+
+void TestMainWindowUnits::emptyPasswordUsesConfiguredDefault()
+{
+    QFETCH(QString, configured);
+    seedUnits({{keyOf(unit), "op", ""}});
+    QVERIFY(UnitTableModel().setDefaultUnitPassword(configured));
+    showWindow();
+
+    connectRow(0);
+    QVERIFY(unit.waitForMessage("login"));
+    QCOMPARE(loginPassword(unit, 0), configured.toStdString());
+}
+
+void TestMainWindowUnits::passwordPrompt_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("save");
+
+    QTest::newRow("accepted and saved") << true << true;
+    QTest::newRow("accepted, not saved") << true << false;
+    QTest::newRow("cancelled") << false << false;
+}
+
+void TestMainWindowUnits::passwordPrompt()
+{
+    QFETCH(bool, accept);
+    QFETCH(bool, save);
+    const QString key = keyOf(unit);
+    seedUnits({{key, "op", "old"}, {"elsewhere:8080", "op", "kept"}, {key, "op2", ""}});
+    unit.refuseLogins();
+    showWindow();
+
+    PromptAnswerer answerer([&](RequestPasswordDialog* dialog) {
+        unit.ignoreLogins();
+        fillPrompt(dialog, QStringLiteral("fresh"), save);
+        if (accept) {
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    connectRow(0);
+    QTRY_COMPARE(answerer.prompts, 1);
+    ZAVIGui* gui = window->unitWindow(key);
+    QVERIFY(gui);
+
+    // Column 2 of every row with the key, and only when asked to save.
+    const QString savedAs = save ? QStringLiteral("fresh") : QString();
+    QCOMPARE(cellText(0, 2), save ? savedAs : QStringLiteral("old"));
+    QCOMPARE(cellText(1, 2), QStringLiteral("kept"));
+    QCOMPARE(cellText(2, 2), savedAs);
+
+    if (accept) {
+        QVERIFY(unit.waitForMessages("login", 2));
+        QCOMPARE(loginPassword(unit, 1), std::string("fresh"));
+        QCOMPARE(gui->connectProgress().value(), 0);
+    } else {
+        // Refused it stays: full bar, no timer, no new attempt.
+        QCOMPARE(gui->offlineStatus().shownStatusText(), QStringLiteral("Incorrect password."));
+        QVERIFY(!gui->isRetrying());
+        QCOMPARE(unit.count("login"), 1);
+    }
+}
+
+// GIVEN a refused login whose prompt is open, WHEN the user closes that unit
+// window and then answers the prompt, THEN the controller is gone, the
+// password goes nowhere, and nothing runs on the deleted controller, its
+// session or its socket (the prompt must not run inside their frames).
+void TestMainWindowUnits::closingUnitWindowDuringPromptIsSafe()
+{
+    const QString key = keyOf(unit);
+    seedUnits({{key, "op", "old"}});
+    unit.refuseLogins();
+    showWindow();
+
+    QPointer<ZAVIGui> gui;
+    bool deletedWhilePromptOpen = false;
+    PromptAnswerer answerer([&](RequestPasswordDialog* dialog) {
+        QVERIFY(gui);
+        QVERIFY(gui->offlineWindow()->close());
+        // Let the prompt's own event loop carry out the deferred deletion.
+        deletedWhilePromptOpen = QTest::qWaitFor([&] { return gui.isNull(); }, 5000);
+        fillPrompt(dialog, QStringLiteral("fresh"), false);
+        dialog->accept();
+    });
+    connectRow(0);
+    gui = window->unitWindow(key);
+    QVERIFY(gui);
+
+    QTRY_COMPARE(answerer.prompts, 1);
+    QVERIFY(deletedWhilePromptOpen);
+    QVERIFY(!window->unitWindow(key));
+    QVERIFY(connectButton()->isEnabled());
+    QVERIFY(unit.waitForDisconnect());
+    QCOMPARE(unit.count("login"), 1);
+    QCOMPARE(unitViewCount(), 0);
+}
+
+void TestMainWindowUnits::closingMainWindowClosesUnitWindows()
+{
+    FakeUnit second;
+    QVERIFY(second.listen());
+    unit.answerLogins();
+    second.answerLogins();
+    seedUnits({{keyOf(unit), "op", "pw"}, {keyOf(second), "op", "pw"}});
+    showWindow();
+
+    connectRow(0);
+    connectRow(1);
+    QPointer<ZAVIGui> first = window->unitWindow(keyOf(unit));
+    QPointer<ZAVIGui> other = window->unitWindow(keyOf(second));
+    QVERIFY(first && other && first != other);
+    QVERIFY(QTest::qWaitFor([&] {
+        return first->ipcSession().currentState() == IPCObject::IPC_READY &&
+               other->ipcSession().currentState() == IPCObject::IPC_READY;
+    }));
+    first->surfaceWindow()->setGeometry(QRect(10, 20, 500, 400));
+    other->surfaceWindow()->setGeometry(QRect(60, 70, 420, 300));
+    const QByteArray firstGeometry = first->surfaceWindow()->saveGeometry();
+    const QByteArray otherGeometry = other->surfaceWindow()->saveGeometry();
+
+    // WHEN the main window is closed from its event loop
+    QEventLoop loop;
+    QTimer::singleShot(0, window.get(), [this] { window->close(); });
+    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });
+
+    // THEN the program's event loop ends ...
+    QCOMPARE(loop.exec(), 0);
+    // ... both geometries are stored, both sessions ended ...
+    QSettings settings(settingsOrg, settingsApp);
+    QCOMPARE(settings.value(keyOf(unit) + "/geometry").toByteArray(), firstGeometry);
+    QCOMPARE(settings.value(keyOf(second) + "/geometry").toByteArray(), otherGeometry);
+    QCOMPARE(first->ipcSession().currentState(), int(IPCObject::IPC_DISCONNECTED));
+    QCOMPARE(other->ipcSession().currentState(), int(IPCObject::IPC_DISCONNECTED));
+    QVERIFY(!window->unitWindow(keyOf(unit)) && !window->unitWindow(keyOf(second)));
+    // ... and both controllers go with the deferred deletions.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first.isNull());
+    QVERIFY(other.isNull());
+    QCOMPARE(unitViewCount(), 0);
+}
+
+QTEST_MAIN(TestMainWindowUnits)
+#include "tst_mainwindow_units.moc"
