@@ -3,6 +3,7 @@
 #include "message/message.h"
 #include "session/ipcobject.h"
 #include "tests/support/fakeunit.h"
+#include "tests/support/scenemouse.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -85,17 +86,10 @@ inline Message unitMessage(const std::string& name,
 // A real left click (press and release) delivered through the scene.
 inline void clickAt(QGraphicsScene& scene, const QPointF& scenePos)
 {
-    for (const QEvent::Type type :
-         {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease}) {
-        QGraphicsSceneMouseEvent event(type);
-        event.setScenePos(scenePos);
-        event.setScreenPos(scenePos.toPoint());
-        event.setButtonDownScenePos(Qt::LeftButton, scenePos);
-        event.setButtonDownScreenPos(Qt::LeftButton, scenePos.toPoint());
-        event.setButton(Qt::LeftButton);
-        event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::LeftButton : Qt::NoButton);
-        QApplication::sendEvent(&scene, &event);
-    }
+    sendSceneMouse(scene, QEvent::GraphicsSceneMousePress, scenePos, Qt::LeftButton,
+                   Qt::LeftButton);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, scenePos, Qt::LeftButton,
+                   Qt::NoButton);
 }
 
 inline void clickItem(QGraphicsScene& scene, const QGraphicsItem& item)

@@ -1,6 +1,7 @@
 #include "paintrecorder.h"
 #include "sceneupdates.h"
 #include "surface/items/linepanel.h"
+#include "tests/support/scenemouse.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -49,25 +50,10 @@ PaintOp shapeAt(const Recording& recorder, const QRectF& rect)
     return PaintOp{PaintOp::Shape, {}, {}, {}, {}, {}, {}};
 }
 
-void sendMouse(QGraphicsScene& scene, QEvent::Type type, QPointF scenePos, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
-{
-    QGraphicsSceneMouseEvent event(type);
-    event.setScenePos(scenePos);
-    event.setScreenPos(scenePos.toPoint());
-    event.setButtonDownScenePos(button, scenePos);
-    event.setButtonDownScreenPos(button, scenePos.toPoint());
-    event.setButton(button);
-    event.setButtons(buttons);
-    event.setLastScenePos(scenePos);
-    event.setLastScreenPos(scenePos.toPoint());
-    QApplication::sendEvent(&scene, &event);
-}
-
 // A pointer move with no button held: the scene turns it into hover events.
 void movePointer(QGraphicsScene& scene, QPointF scenePos)
 {
-    sendMouse(scene, QEvent::GraphicsSceneMouseMove, scenePos, Qt::NoButton, Qt::NoButton);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMouseMove, scenePos, Qt::NoButton, Qt::NoButton);
 }
 
 using Setter = std::function<void(LinePanel&)>;
@@ -167,9 +153,9 @@ void TestLinePanel::hitTest()
     QSignalSpy spy(&panel, &LinePanel::selected);
 
     const auto button = Qt::MouseButton(buttonCode);
-    sendMouse(scene, QEvent::GraphicsSceneMousePress, panel.mapToScene(point), button, button);
-    sendMouse(scene, QEvent::GraphicsSceneMouseRelease, panel.mapToScene(point), button,
-              Qt::NoButton);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMousePress, panel.mapToScene(point), button, button);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, panel.mapToScene(point), button,
+                   Qt::NoButton);
 
     QCOMPARE(spy.count(), inside ? 1 : 0);
 }

@@ -2,6 +2,7 @@
 #include "surface/items/colorbutton.h"
 #include "surface/items/dropbutton.h"
 #include "surface/items/miscbutton.h"
+#include "tests/support/scenemouse.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -71,19 +72,6 @@ QRect expectedExtent(const QRect& r, int penWidth)
 {
     return QRect(QPoint(r.x() - penWidth / 2, r.y() - penWidth / 2),
                  QPoint(r.x() + r.width(), r.y() + r.height()));
-}
-
-void sendMouse(QGraphicsScene& scene, QEvent::Type type, QPointF scenePos, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
-{
-    QGraphicsSceneMouseEvent event(type);
-    event.setScenePos(scenePos);
-    event.setScreenPos(scenePos.toPoint());
-    event.setButtonDownScenePos(button, scenePos);
-    event.setButtonDownScreenPos(button, scenePos.toPoint());
-    event.setButton(button);
-    event.setButtons(buttons);
-    QApplication::sendEvent(&scene, &event);
 }
 
 QPointF centreOf(const QGraphicsItem& item)
@@ -178,8 +166,8 @@ void TestSurfaceButton::geometry()
     std::unique_ptr<SurfaceButton> button = makeButton(kind, w, h);
     scene.addItem(button.get());
     if (pressed) {
-        sendMouse(scene, QEvent::GraphicsSceneMousePress, centreOf(*button), Qt::LeftButton,
-                  Qt::LeftButton);
+        sendSceneMouse(scene, QEvent::GraphicsSceneMousePress, centreOf(*button), Qt::LeftButton,
+                       Qt::LeftButton);
     }
     QCOMPARE(button->isPressed(), pressed);
     QCOMPARE(button->boundingRect(), QRectF(0, 0, w, h));
@@ -230,11 +218,12 @@ void TestSurfaceButton::nonLeftPressesDoNothing()
     QSignalSpy pressedSpy(button.get(), &SurfaceButton::buttonPressed);
     QSignalSpy releasedSpy(button.get(), &SurfaceButton::buttonReleased);
 
-    sendMouse(scene, QEvent::GraphicsSceneMousePress, centreOf(*button), mouseButton, mouseButton);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMousePress, centreOf(*button), mouseButton,
+                   mouseButton);
     QVERIFY(!button->isPressed());
     QCOMPARE(render(*button), before);
-    sendMouse(scene, QEvent::GraphicsSceneMouseRelease, centreOf(*button), mouseButton,
-              Qt::NoButton);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, centreOf(*button), mouseButton,
+                   Qt::NoButton);
 
     QCOMPARE(pressedSpy.count(), 0);
     QCOMPARE(releasedSpy.count(), 0);
@@ -264,17 +253,17 @@ void TestSurfaceButton::dragOffStillReleases()
     connect(button.get(), &SurfaceButton::buttonReleased, this, [&] { events << "released"; });
 
     // WHEN the left button goes down on it and the pointer is dragged away
-    sendMouse(scene, QEvent::GraphicsSceneMousePress, centreOf(*button), Qt::LeftButton,
-              Qt::LeftButton);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMousePress, centreOf(*button), Qt::LeftButton,
+                   Qt::LeftButton);
     QCOMPARE(events, QStringList{"pressed"});
-    sendMouse(scene, QEvent::GraphicsSceneMouseMove, QPointF(900, 700), Qt::NoButton,
-              Qt::LeftButton);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMouseMove, QPointF(900, 700), Qt::NoButton,
+                   Qt::LeftButton);
 
     // THEN it stays drawn pressed until the release, which it still receives
     QVERIFY(button->isPressed());
     QVERIFY(render(*button) != up);
-    sendMouse(scene, QEvent::GraphicsSceneMouseRelease, QPointF(900, 700), Qt::LeftButton,
-              Qt::NoButton);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, QPointF(900, 700), Qt::LeftButton,
+                   Qt::NoButton);
     QCOMPARE(events, (QStringList{"pressed", "released"}));
     QVERIFY(!button->isPressed());
     QCOMPARE(render(*button), up);
@@ -290,18 +279,18 @@ void TestSurfaceButton::otherButtonDoesNotEndThePress()
     QSignalSpy pressedSpy(&button, &SurfaceButton::buttonPressed);
     QSignalSpy releasedSpy(&button, &SurfaceButton::buttonReleased);
 
-    sendMouse(scene, QEvent::GraphicsSceneMousePress, centreOf(button), Qt::LeftButton,
-              Qt::LeftButton);
-    sendMouse(scene, QEvent::GraphicsSceneMousePress, centreOf(button), Qt::RightButton,
-              Qt::LeftButton | Qt::RightButton);
-    sendMouse(scene, QEvent::GraphicsSceneMouseRelease, centreOf(button), Qt::RightButton,
-              Qt::LeftButton);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMousePress, centreOf(button), Qt::LeftButton,
+                   Qt::LeftButton);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMousePress, centreOf(button), Qt::RightButton,
+                   Qt::LeftButton | Qt::RightButton);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, centreOf(button), Qt::RightButton,
+                   Qt::LeftButton);
     QCOMPARE(pressedSpy.count(), 1);
     QCOMPARE(releasedSpy.count(), 0);
     QVERIFY(button.isPressed());
 
-    sendMouse(scene, QEvent::GraphicsSceneMouseRelease, centreOf(button), Qt::LeftButton,
-              Qt::NoButton);
+    sendSceneMouse(scene, QEvent::GraphicsSceneMouseRelease, centreOf(button), Qt::LeftButton,
+                   Qt::NoButton);
     QCOMPARE(releasedSpy.count(), 1);
     QVERIFY(!button.isPressed());
 }
