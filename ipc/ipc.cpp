@@ -36,7 +36,10 @@ void IPC::receive(const Message&) {}
 
 void IPC::set_channel(IPCDataChannel* channel)
 {
-    owned_channel.reset(channel);
+    // Handing back the channel already set must not delete it under the caller.
+    if (channel != owned_channel.get()) {
+        owned_channel.reset(channel);
+    }
     if (channel) {
         channel->set_owner(this);
     }

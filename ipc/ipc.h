@@ -30,8 +30,8 @@ public:
     // hook returns, so a receiver that needs it later keeps a copy.
     virtual void receive(const Message& message);
 
-    // Takes ownership and deletes the previous channel. The channel must not
-    // have a Qt parent.
+    // Takes ownership and deletes the previous channel (setting the same
+    // channel again keeps it). The channel must not have a Qt parent.
     void set_channel(IPCDataChannel* channel);
     IPCDataChannel* channel() const;
 

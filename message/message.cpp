@@ -334,7 +334,8 @@ std::string strip_xml_declaration(const std::string& text)
     if (text.compare(0, 2, "<?") != 0) {
         return text;
     }
-    const size_t close = text.find("?>", 2);
+    // "<?>" counts: its '?' both opens and closes the declaration.
+    const size_t close = text.find("?>", 1);
     if (close == std::string::npos) {
         return text;
     }

@@ -212,6 +212,16 @@ void TestIPC::secondChannelDeletesFirst()
         QCOMPARE(secondDeleted, 0);
         QVERIFY(endpoint.channel() == second);
         QVERIFY(second->currentOwner() == &endpoint);
+
+        // Setting the current channel again is no replacement: it stays alive
+        // and usable instead of being deleted and kept as a dangling pointer.
+        endpoint.set_channel(second);
+        QCOMPARE(secondDeleted, 0);
+        QVERIFY(endpoint.channel() == second);
+        Message message;
+        message.name = "resync";
+        endpoint.send(message);
+        QCOMPARE(second->writes.size(), size_t(1));
     }
     // The endpoint's destruction takes its channel with it, once.
     QCOMPARE(firstDeleted, 1);

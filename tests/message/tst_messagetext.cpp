@@ -228,6 +228,8 @@ void TestMessageText::stripDeclaration_data()
                                     << "<a/>";
     QTest::newRow("leading blank") << " <?xml?><a/>"
                                    << " <?xml?><a/>";
+    QTest::newRow("question mark opens and closes") << "<?><a/>"
+                                                    << "<a/>";
     QTest::newRow("unterminated declaration") << "<?xml <a/>"
                                               << "<?xml <a/>";
     QTest::newRow("empty") << ""
