@@ -32,6 +32,18 @@ void maskPasswords(Message& root)
     }
 }
 
+// close() leaves a socket that is still looking up or connecting in that
+// state and lets the attempt connect later; such an attempt is dropped.
+void closeSocket(IPCQt* sock)
+{
+    const QAbstractSocket::SocketState state = sock->state();
+    if (state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState) {
+        sock->abort();
+    } else {
+        sock->close();
+    }
+}
+
 } // namespace
 
 IPCObject::IPCObject()
@@ -92,7 +104,10 @@ void IPCObject::reconnect()
 {
     setState(IPC_CONNECTING);
     IPCQt* sock = socket();
-    sock->close();
+    // abort(), not close(): a socket still connecting, or still flushing an
+    // old connection, would refuse the new connectToHost(). A connected
+    // socket still reports disconnected() at once.
+    sock->abort();
     sock->connectToHost(host, static_cast<quint16>(port), QIODevice::ReadWrite,
                         QAbstractSocket::AnyIPProtocol);
 }
@@ -100,7 +115,7 @@ void IPCObject::reconnect()
 void IPCObject::closeConnection()
 {
     setState(IPC_DISCONNECTED);
-    socket()->close();
+    closeSocket(socket());
 }
 
 IPCQt* IPCObject::socket() const

@@ -97,6 +97,9 @@ private slots:
     void registersMetaTypes();
     void firstConnectLogsIn();
     void reconnectWhileConnected();
+    void reconnectWhileConnecting();
+    void reconnectWhileFlushing();
+    void closeConnectionWhileConnecting();
     void closeConnectionWhenDisconnectedEmitsNothing();
     void loginResponse_data();
     void loginResponse();
@@ -184,6 +187,68 @@ void TestIPCObject::reconnectWhileConnected()
     QVERIFY(unit.waitForMessages("login", 2));
     QCOMPARE(statesOf(states), (QList<int>{IPCObject::IPC_CONNECTING, IPCObject::IPC_DISCONNECTED,
                                            IPCObject::IPC_LOGGING_IN}));
+}
+
+void TestIPCObject::reconnectWhileConnecting()
+{
+    // The unit window retries on a timer, so a second connectToUnit can find
+    // the first attempt still under way; that attempt must give way.
+    FakeUnit unit;
+    QVERIFY(unit.listen());
+    unit.answerLogins();
+    IPCObject session;
+    QSignalSpy states(&session, &IPCObject::changedState);
+    QSignalSpy errors(&session, &IPCObject::error);
+
+    session.connectToUnit(unit.host(), unit.port(), "pw", "screener");
+    QCOMPARE(session.socket()->state(), QAbstractSocket::ConnectingState);
+    session.connectToUnit(unit.host(), unit.port(), "pw", "screener");
+
+    QTRY_COMPARE(session.currentState(), int(IPCObject::IPC_READY));
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(statesOf(states), (QList<int>{IPCObject::IPC_CONNECTING, IPCObject::IPC_LOGGING_IN,
+                                           IPCObject::IPC_LOGGED_IN, IPCObject::IPC_READY}));
+    QCOMPARE(unit.count("login"), 1);
+    QVERIFY(unit.hasClient());
+}
+
+void TestIPCObject::reconnectWhileFlushing()
+{
+    // GIVEN a failed send that closed the socket while a large backlog was
+    // still draining to the unit
+    FakeUnit unit;
+    IPCObject session;
+    QVERIFY(connectAndLogin(session, unit));
+    QVERIFY(session.sendChat("console", QString(4 * 1024 * 1024, 'a')));
+    QVERIFY(!session.holdLine(2));
+    QCOMPARE(session.socket()->state(), QAbstractSocket::ClosingState);
+    QSignalSpy states(&session, &IPCObject::changedState);
+    QSignalSpy errors(&session, &IPCObject::error);
+
+    // WHEN the window reconnects THEN the old connection goes at once and a
+    // new one logs in
+    session.connectToUnit(unit.host(), unit.port(), "pw", "screener");
+    QVERIFY(unit.waitForMessages("login", 2));
+    QCOMPARE(statesOf(states), (QList<int>{IPCObject::IPC_CONNECTING, IPCObject::IPC_DISCONNECTED,
+                                           IPCObject::IPC_LOGGING_IN}));
+    QCOMPARE(errors.count(), 0);
+}
+
+void TestIPCObject::closeConnectionWhileConnecting()
+{
+    FakeUnit unit;
+    QVERIFY(unit.listen());
+    IPCObject session;
+    QSignalSpy states(&session, &IPCObject::changedState);
+    session.connectToUnit(unit.host(), unit.port(), "pw", "screener");
+    QCOMPARE(session.socket()->state(), QAbstractSocket::ConnectingState);
+
+    // The attempt ends here; left running it would connect and log in
+    // after the session had reported itself disconnected.
+    session.closeConnection();
+    QCOMPARE(session.socket()->state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(statesOf(states),
+             (QList<int>{IPCObject::IPC_CONNECTING, IPCObject::IPC_DISCONNECTED}));
 }
 
 void TestIPCObject::closeConnectionWhenDisconnectedEmitsNothing()
