@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -85,10 +86,11 @@ Line::Line(QGraphicsScene* scene, IPCObject* session, uint index)
     panel.setZValue(0);
     scene->addItem(&panel);
 
-    answerButton.setText(QStringLiteral("ANSWER"));
-    holdButton.setText(QStringLiteral("HOLD"));
-    airButton.setText(QStringLiteral("AIR"));
-    for (ColorButton* lamp : {&answerButton, &holdButton, &airButton}) {
+    const std::pair<ColorButton*, QString> lamps[] = {{&answerButton, QStringLiteral("ANSWER")},
+                                                      {&holdButton, QStringLiteral("HOLD")},
+                                                      {&airButton, QStringLiteral("AIR")}};
+    for (const auto& [lamp, label] : lamps) {
+        lamp->setText(label);
         lamp->setZValue(1);
         scene->addItem(lamp);
     }
@@ -147,8 +149,11 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
     } else {
         setLamp(holdButton, lampOff);
     }
-    if (row->colorCode != airRuleCode) {
+    const bool airRule = row->colorCode == airRuleCode;
+    if (!airRule) {
         setLamp(airButton, row->air);
+    } else if (onAirChannel()) {
+        airButton.setState(locked ? 0 : 2, locationId == 0 ? 2 : 1, 0);
     }
 
     if (row->title) {
@@ -157,10 +162,10 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
         updateCallerText();
     }
 
-    if (row->colorCode == airRuleCode) {
-        applyAirRule();
-    } else {
+    if (!airRule) {
         panel.setColorCode(row->colorCode);
+    } else if (onAirChannel()) {
+        panel.setColorCode(locationId == 0 ? 1 : 4);
     }
 
     if (row->reset) {
@@ -180,17 +185,11 @@ void Line::applyHoldRule()
     }
 }
 
-// Air channel 0 is red, channel 1 blue; any other location leaves the lamp
-// and the colour as they were.
-void Line::applyAirRule()
+// Air channel 0 is red, channel 1 blue; on any other location a call on air
+// leaves the AIR lamp and the colour as they were.
+bool Line::onAirChannel() const
 {
-    if (locationId == 0) {
-        airButton.setState(locked ? 0 : 2, 2, 0);
-        panel.setColorCode(1);
-    } else if (locationId == 1) {
-        airButton.setState(locked ? 0 : 2, 1, 0);
-        panel.setColorCode(4);
-    }
+    return locationId == 0 || locationId == 1;
 }
 
 void Line::showLiteral(const QString& text)

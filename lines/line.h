@@ -79,9 +79,7 @@ private:
     void updateTimerText();
     bool hasCall() const;
     void applyHoldRule();
-    void applyAirRule();
-    void setLamps(int answerMode, int answerColor, int answerAlt, int holdMode, int holdColor,
-                  int holdAlt);
+    bool onAirChannel() const;
     void showLiteral(const QString& text);
     void sendAttributeReset();
 

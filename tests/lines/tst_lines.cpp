@@ -118,6 +118,15 @@ void TestLines::destructionEmptiesTheScene()
 
 void TestLines::blinkTicks()
 {
+    // A new controller counts its ticks from 0, one up per tick.
+    QGraphicsScene otherScene(0, 0, 1024, 768);
+    Lines fresh(&otherScene, &link.session);
+    QSignalSpy freshTicks(&fresh, &Lines::blink);
+    QTRY_VERIFY_WITH_TIMEOUT(freshTicks.count() >= 3, 5000);
+    QCOMPARE(freshTicks.at(0).at(0).toInt(), 0);
+    QCOMPARE(freshTicks.at(1).at(0).toInt(), 1);
+    QCOMPARE(freshTicks.at(2).at(0).toInt(), 2);
+
     // GIVEN line 1 on air, unlocked: its AIR lamp blinks fast red and pale
     QVERIFY(link.deliver(lineStatus("0", "on air"), &IPCObject::recvLineStatus));
     QList<int> ticks;
