@@ -41,6 +41,11 @@ void ColorButton::setSize(int w, int h)
 
 void ColorButton::setState(int newMode, int newColorIndex, int newAltColorIndex)
 {
+    // Lines restate their lamps with every status report; a lamp already
+    // showing this state, in its primary phase, has nothing to repaint.
+    const bool unchanged = newMode == mode && newColorIndex == colorIndex &&
+                           newAltColorIndex == altColorIndex &&
+                           currentColors == validSet(newColorIndex);
     mode = newMode;
     colorIndex = newColorIndex;
     altColorIndex = newAltColorIndex;
@@ -49,7 +54,9 @@ void ColorButton::setState(int newMode, int newColorIndex, int newAltColorIndex)
         blinkDivisor = mode == 1 ? 2 : 1;
     }
     currentColors = validSet(colorIndex);
-    update();
+    if (!unchanged) {
+        update();
+    }
 }
 
 void ColorButton::blink(int tick)

@@ -1,7 +1,8 @@
 #include "surface/items/infopanel.h"
 
+#include "surface/items/textfit.h"
+
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
@@ -10,18 +11,6 @@ QFont antialiasedArial(int pointSize)
 {
     QFont font(QStringLiteral("Arial"), pointSize, 75);
     font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
-}
-
-// "Location" in Arial 14 bold is wider than the label column and would lose
-// its first letter to the clip; a label that does not fit is narrowed just
-// enough to fit instead.
-QFont fitted(QFont font, const QString& text, qreal width)
-{
-    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
-    if (advance > width) {
-        font.setStretch(int(100 * width / advance));
-    }
     return font;
 }
 
@@ -82,7 +71,8 @@ void InfoPanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     for (const auto& label : labels) {
         const QString text = QString::fromLatin1(label.text);
         const QRectF box(5, label.y, 70, 25);
-        painter->setFont(fitted(labelFont, text, box.width()));
+        // "Location" is wider than the label column in Arial 14 bold.
+        painter->setFont(fitToWidth(labelFont, text, box.width(), painter->device()));
         painter->drawText(box, int(label.alignment), text);
     }
 

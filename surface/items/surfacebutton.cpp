@@ -1,6 +1,7 @@
 #include "surface/items/surfacebutton.h"
 
 #include "surface/items/colorset.h"
+#include "surface/items/textfit.h"
 
 #include <QFont>
 #include <QGraphicsSceneMouseEvent>
@@ -14,6 +15,9 @@ SurfaceButton::SurfaceButton(QGraphicsItem* parent) : QObject(nullptr), QGraphic
 
 void SurfaceButton::setText(QString newText)
 {
+    if (newText == text) {
+        return;
+    }
     text = std::move(newText);
     update();
 }
@@ -72,7 +76,9 @@ void SurfaceButton::paintButton(QPainter* painter, int height, const ColorSet& c
 
     QFont font(QStringLiteral("Arial"), pointSize, 75);
     font.setStyleStrategy(QFont::PreferAntialias);
-    painter->setFont(font);
+    // "ANSWER" and "DROP" are wider than their faces in Arial; the face would
+    // shave their first and last letters.
+    painter->setFont(fitToWidth(font, labelText, face.width(), painter->device()));
     painter->setPen(labelColour);
     painter->drawText(face, Qt::AlignCenter, labelText);
 

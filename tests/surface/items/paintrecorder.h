@@ -63,6 +63,10 @@ private:
 class PaintRecorder : public QPaintDevice
 {
 public:
+    // A resolution other than the screen's shows whether text is measured on
+    // the device it is drawn on.
+    explicit PaintRecorder(int dpi = 96) : dpi(dpi) {}
+
     Recording recording;
 
     QPaintEngine* paintEngine() const override { return &engine; }
@@ -76,9 +80,9 @@ protected:
         case PdmHeight:
             return 1024;
         case PdmWidthMM:
-            return 2048 * 254 / 960;
+            return 2048 * 254 / (10 * dpi);
         case PdmHeightMM:
-            return 1024 * 254 / 960;
+            return 1024 * 254 / (10 * dpi);
         case PdmNumColors:
             return INT_MAX;
         case PdmDepth:
@@ -87,7 +91,7 @@ protected:
         case PdmDpiY:
         case PdmPhysicalDpiX:
         case PdmPhysicalDpiY:
-            return 96;
+            return dpi;
         case PdmDevicePixelRatio:
             return 1;
         case PdmDevicePixelRatioScaled:
@@ -153,13 +157,14 @@ private:
         QFont font;
     };
 
+    int dpi;
     mutable Engine engine{this};
 };
 
 // Paints one item into a recorder and returns what it drew.
-template <typename Item> Recording recordPaint(Item& item)
+template <typename Item> Recording recordPaint(Item& item, int dpi = 96)
 {
-    PaintRecorder recorder;
+    PaintRecorder recorder(dpi);
     QPainter painter(&recorder);
     QStyleOptionGraphicsItem option;
     item.paint(&painter, &option, nullptr);

@@ -196,10 +196,27 @@ void TestColorButton::stateChangeRepaintsTheButton()
     SceneUpdates updates(scene);
     QVERIFY(updates.isReady());
 
+    const QRegion whole = SceneUpdates::regionFor(QRectF(175, 18, 30, 30));
     button.setState(0, 3, 0);
-    QCOMPARE(updates.take(), SceneUpdates::regionFor(QRectF(175, 18, 30, 30)));
+    QCOMPARE(updates.take(), whole);
     button.setText(QStringLiteral("AA"));
-    QCOMPARE(updates.take(), SceneUpdates::regionFor(QRectF(175, 18, 30, 30)));
+    QCOMPARE(updates.take(), whole);
+
+    // Restating what it already shows repaints nothing.
+    button.setState(0, 3, 0);
+    button.setText(QStringLiteral("AA"));
+    QCOMPARE(updates.take(), QRegion());
+
+    // A blinking lamp caught in its off phase goes back to its primary set
+    // at once when its state is restated, so that is repainted.
+    button.setState(2, 2, 0);
+    updates.take();
+    button.blink(1);
+    QCOMPARE(button.shownColorSet(), 0);
+    updates.take();
+    button.setState(2, 2, 0);
+    QCOMPARE(button.shownColorSet(), 2);
+    QCOMPARE(updates.take(), whole);
 }
 
 QTEST_MAIN(TestColorButton)

@@ -59,12 +59,16 @@ void TestInfoPanel::labelsLineUpWithTheEditor_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("y");
     QTest::addColumn<bool>("top");
-    QTest::newRow("Name") << "Name" << 50 << false;
-    QTest::newRow("Location") << "Location" << 80 << false;
-    QTest::newRow("Topic") << "Topic" << 110 << false;
-    QTest::newRow("Gender") << "Gender" << 150 << false;
-    QTest::newRow("Mood") << "Mood" << 190 << false;
-    QTest::newRow("Notes") << "Notes" << 230 << true;
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("Name") << "Name" << 50 << false << 96;
+    QTest::newRow("Location") << "Location" << 80 << false << 96;
+    QTest::newRow("Topic") << "Topic" << 110 << false << 96;
+    QTest::newRow("Gender") << "Gender" << 150 << false << 96;
+    QTest::newRow("Mood") << "Mood" << 190 << false << 96;
+    QTest::newRow("Notes") << "Notes" << 230 << true << 96;
+    // Painted on a denser screen than the primary one: still whole.
+    QTest::newRow("Location at 144 dpi") << "Location" << 80 << false << 144;
+    QTest::newRow("Gender at 144 dpi") << "Gender" << 150 << false << 144;
 }
 
 void TestInfoPanel::labelsLineUpWithTheEditor()
@@ -72,9 +76,10 @@ void TestInfoPanel::labelsLineUpWithTheEditor()
     QFETCH(QString, label);
     QFETCH(int, y);
     QFETCH(bool, top);
+    QFETCH(int, dpi);
 
     InfoPanel panel;
-    const PaintOp op = recordPaint(panel).text(label);
+    const PaintOp op = recordPaint(panel, dpi).text(label);
     QCOMPARE(op.text, label);
     QCOMPARE(op.font.family(), QStringLiteral("Arial"));
     QCOMPARE(op.font.pointSize(), 14);

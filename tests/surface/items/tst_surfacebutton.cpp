@@ -338,35 +338,59 @@ void TestSurfaceButton::construction()
 void TestSurfaceButton::label_data()
 {
     QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("drawn");
     QTest::addColumn<int>("pointSize");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("lamp") << Kind::Color << "ANSWER" << QStringList{"ANSWER"} << 8
-                          << QColor(Qt::black);
+    QTest::addColumn<QRectF>("face");
+    QTest::addColumn<int>("dpi");
+    // Rows at the sizes the owners use. In Arial "ANSWER", "DROP", "BUSY"
+    // and "PRIO" are wider than their faces.
+    const QColor grey(221, 221, 221);
+    QTest::newRow("lamp ANSWER") << Kind::Color << 54 << 27 << "ANSWER" << QStringList{"ANSWER"}
+                                 << 8 << QColor(Qt::black) << QRectF(5, 6, 46, 20) << 96;
+    QTest::newRow("lamp AIR") << Kind::Color << 54 << 27 << "AIR" << QStringList{"AIR"} << 8
+                              << QColor(Qt::black) << QRectF(5, 6, 46, 20) << 96;
+    QTest::newRow("header lamp AA") << Kind::Color << 30 << 30 << "AA" << QStringList{"AA"} << 8
+                                    << QColor(Qt::black) << QRectF(3, 3, 25, 25) << 96;
     QTest::newRow("drop ignores its text")
-        << Kind::Drop << "HOLD" << QStringList{"DROP"} << 9 << QColor(Qt::white);
-    QTest::newRow("misc") << Kind::Misc << "NEXT" << QStringList{"NEXT"} << 10
-                          << QColor(221, 221, 221);
+        << Kind::Drop << 40 << 40 << "HOLD" << QStringList{"DROP"} << 9 << QColor(Qt::white)
+        << QRectF(4, 5, 34, 34) << 96;
+    QTest::newRow("misc NEXT") << Kind::Misc << 44 << 44 << "NEXT" << QStringList{"NEXT"} << 10
+                               << grey << QRectF(4, 6, 38, 38) << 96;
+    QTest::newRow("misc BUSY") << Kind::Misc << 44 << 44 << "BUSY" << QStringList{"BUSY"} << 10
+                               << grey << QRectF(4, 6, 38, 38) << 96;
     QTest::newRow("misc two lines")
-        << Kind::Misc << "UN-\nBUSY" << QStringList{"UN-", "BUSY"} << 10 << QColor(221, 221, 221);
+        << Kind::Misc << 44 << 44 << "UN-\nBUSY" << QStringList{"UN-", "BUSY"} << 10 << grey
+        << QRectF(4, 6, 38, 38) << 96;
+    QTest::newRow("misc PRIO at 38") << Kind::Misc << 38 << 38 << "PRIO" << QStringList{"PRIO"}
+                                     << 10 << grey << QRectF(4, 5, 33, 33) << 96;
+    // On a denser screen than the primary one the label is larger in scene
+    // units and must still be fitted on that screen.
+    QTest::newRow("lamp ANSWER at 144 dpi")
+        << Kind::Color << 54 << 27 << "ANSWER" << QStringList{"ANSWER"} << 8 << QColor(Qt::black)
+        << QRectF(5, 6, 46, 20) << 144;
 }
 
 void TestSurfaceButton::label()
 {
     QFETCH(Kind, kind);
+    QFETCH(int, w);
+    QFETCH(int, h);
     QFETCH(QString, text);
     QFETCH(QStringList, drawn);
     QFETCH(int, pointSize);
     QFETCH(QColor, colour);
+    QFETCH(QRectF, face);
+    QFETCH(int, dpi);
 
-    std::unique_ptr<SurfaceButton> button = makeButton(kind, 44, 44);
+    std::unique_ptr<SurfaceButton> button = makeButton(kind, w, h);
     button->setText(text);
     QCOMPARE(button->label(), text);
-    const QVector<PaintOp> texts = recordPaint(*button).texts();
+    const QVector<PaintOp> texts = recordPaint(*button, dpi).texts();
     QCOMPARE(texts.size(), drawn.size());
-    // The face of a 44-wide button, where the label is centred.
-    const QRectF face(4, kind == Kind::Color ? 5 : 6, 38, 38);
     for (int i = 0; i < texts.size(); ++i) {
         const PaintOp& op = texts[i];
         QCOMPARE(op.text, drawn[i]);
@@ -377,6 +401,15 @@ void TestSurfaceButton::label()
         QCOMPARE(op.pen.color(), colour);
         QVERIFY2(qAbs(op.rect.center().x() - face.center().x()) <= 1.0,
                  qPrintable(QStringLiteral("%1 not centred").arg(op.text)));
+        // Whole within the face: the face clips the label, so a wider label
+        // would lose the edges of its first and last letters.
+        QVERIFY2(op.rect.left() >= face.left() - 0.5 && op.rect.right() <= face.right() + 0.5,
+                 qPrintable(QStringLiteral("%1 spans x %2 to %3, the face %4 to %5")
+                                .arg(op.text)
+                                .arg(op.rect.left())
+                                .arg(op.rect.right())
+                                .arg(face.left())
+                                .arg(face.right())));
     }
     // Lines stack from top to bottom around the face's middle.
     const qreal top = texts.first().rect.top();
