@@ -140,12 +140,10 @@ void throwTooDeep(const char* reader)
     throw Exception("%s: message nested deeper than %d levels", reader, Message::max_depth);
 }
 
-// Called with the reader on the element's start token.
+// Called with the reader on the element's start token; `depth` is the
+// element's level, the top being 1.
 void readElement(QXmlStreamReader& reader, Message& message, int depth)
 {
-    if (depth > Message::max_depth) {
-        throwTooDeep("read_from_string");
-    }
     message.name = toStd(reader.name());
     const QXmlStreamAttributes attributes = reader.attributes();
     for (const QXmlStreamAttribute& attribute : attributes) {
@@ -158,6 +156,11 @@ void readElement(QXmlStreamReader& reader, Message& message, int depth)
             break;
         }
         if (token == QXmlStreamReader::StartElement) {
+            // Refused before the child is added, so that what was read before
+            // the error stays within the limit, as with the compact reader.
+            if (depth >= Message::max_depth) {
+                throwTooDeep("read_from_string");
+            }
             readElement(reader, *message.add_child(toStd(reader.name())), depth + 1);
         } else if (token == QXmlStreamReader::Characters) {
             // Replaces: only the last run of character data is kept.

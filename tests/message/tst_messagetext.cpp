@@ -191,23 +191,33 @@ void TestMessageText::depthLimit()
         return xml;
     };
 
-    const Message deepest(nested(Message::max_depth));
-    int levels = 1;
-    for (const Message* m = &deepest; !m->children.empty(); m = m->children.at("n")[0].get()) {
-        ++levels;
-    }
-    QCOMPARE(levels, Message::max_depth);
+    const auto levels = [](const Message& top) {
+        int count = 1;
+        for (const Message* m = &top; !m->children.empty(); m = m->children.at("n")[0].get()) {
+            ++count;
+        }
+        return count;
+    };
+
+    QCOMPARE(levels(Message(nested(Message::max_depth))), Message::max_depth);
 
     // 257 levels, and a frame close to the channel's buffer limit that
     // would otherwise recurse a quarter of a million times.
     for (int depth : {Message::max_depth + 1, 250000}) {
+        Message m;
         try {
-            Message m(nested(depth));
+            m.read_from_string(nested(depth));
             QFAIL("no exception");
         } catch (const Exception& e) {
             QCOMPARE(QString::fromLatin1(e.what()),
                      QString("read_from_string: message nested deeper than 256 levels"));
         }
+        // What was read before the error stays within the limit, so it can be
+        // written and read back like any other tree.
+        QCOMPARE(levels(m), Message::max_depth);
+        std::string compact;
+        m.write_to_string(0, compact, false);
+        QCOMPARE(levels(Message(compact)), Message::max_depth);
     }
 }
 
