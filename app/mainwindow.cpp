@@ -94,6 +94,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 MainWindow::~MainWindow()
 {
     unitModel.save();
+    // The widgets go first, while the model that the table shows still lives.
+    delete takeCentralWidget();
 }
 
 void MainWindow::handleQuit()
@@ -208,8 +210,18 @@ void MainWindow::handlePasswordRequest(QString addr, int port)
         return;
     }
 
+    // A unit that hangs up after refusing is retried with the same password
+    // and refuses again while the prompt is still open. The open prompt
+    // answers those requests too; more prompts would only pile up, each on a
+    // deeper nested event loop.
+    if (passwordPrompts.contains(key)) {
+        return;
+    }
+    passwordPrompts.insert(key);
     RequestPasswordDialog dialog;
-    if (dialog.exec() != QDialog::Accepted) {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    passwordPrompts.remove(key);
+    if (!accepted) {
         return;
     }
     const QString password = dialog.password();

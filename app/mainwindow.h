@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QModelIndex>
+#include <QSet>
 #include <QString>
 
 class QGridLayout;
@@ -46,6 +47,8 @@ private:
     UnitTableModel unitModel;
     // Unit window controllers have no parent; the main window deletes them.
     QMap<QString, ZAVIGui*> openWindows;
+    // Keys whose password prompt is open now.
+    QSet<QString> passwordPrompts;
 
     QWidget* centralwidget = nullptr;
     QGridLayout* gridLayout = nullptr;

@@ -103,10 +103,10 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
 
 ZAVIGui::~ZAVIGui()
 {
-    delete lines;
     // The session outlives every other member; nothing it still reports may
     // reach this half-destroyed controller.
     session.disconnect(this);
+    delete lines;
 }
 
 void ZAVIGui::startConnecting()

@@ -1,5 +1,6 @@
 #include "app/addunitdialog.h"
 #include "app/mainwindow.h"
+#include "app/requestpassworddialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -15,6 +16,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -68,6 +70,8 @@ private slots:
     void removingLastUnitStoresEmptyList();
     void add_data();
     void add();
+    void textsAreTranslatedInTheirClassContext();
+    void destructionSavesThenReleasesWidgetsBeforeModel();
     // Last: closing quits the application's event loops for good.
     void closingQuitsAndSavesOnlyAtDestruction();
 
@@ -80,6 +84,7 @@ private:
     {
         return window->findChild<QTableView*>(QStringLiteral("tableUnits"));
     }
+    QAbstractItemModel* model() const { return table()->model(); }
     void showWindow();
     void clickCell(int row, int column);
     // Runs answer on the modal window that the next exec() opens.
@@ -134,7 +139,10 @@ void TestMainWindow::whenModalOpens(std::function<void(QWidget*)> answer)
             }
         } else if (++*attempts < 500) {
             QTimer::singleShot(10, this, *poll);
+            return;
         }
+        // The stored poll holds itself; running copies keep it alive.
+        *poll = nullptr;
     };
     QTimer::singleShot(0, this, *poll);
 }
@@ -385,6 +393,90 @@ void TestMainWindow::add()
     window.reset();
     QCOMPARE(storedUnits(),
              (QList<QStringList>{{"dup.example:8080", "op"}, {expectedKey, "screener"}}));
+}
+
+namespace {
+
+// Records the translation context of every text looked up while installed.
+class RecordingTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* = nullptr,
+                      int = -1) const override
+    {
+        looked.append(QString::fromUtf8(context) + QLatin1Char('|') +
+                      QString::fromUtf8(sourceText));
+        return QString();
+    }
+    mutable QStringList looked;
+};
+
+} // namespace
+
+void TestMainWindow::textsAreTranslatedInTheirClassContext()
+{
+    seedUnits({{"a:1", "alice"}});
+    RecordingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    showWindow();
+    for (int section = 0; section < 3; ++section) {
+        table()->model()->headerData(section, Qt::Horizontal);
+    }
+    clickCell(0, 0);
+    whenModalOpens([](QWidget* modal) {
+        QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::No),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(button("buttonRemove"), Qt::LeftButton);
+    whenModalOpens([](QWidget* modal) { modal->close(); });
+    QTest::mouseClick(button("buttonAdd"), Qt::LeftButton);
+    RequestPasswordDialog prompt;
+    QCoreApplication::removeTranslator(&translator);
+
+    const QStringList expected{
+        "MainWindow|Orvane ZAVI Desktop Control",
+        "MainWindow|ZAVI Zaverid Units",
+        "MainWindow|Connect",
+        "MainWindow|Add",
+        "MainWindow|Remove",
+        "MainWindow|Remove Entry",
+        "MainWindow|Are you sure you want to remove this entry?",
+        "MainWindow|This cannot be undone.",
+        "UnitTableModel|Address : Port",
+        "UnitTableModel|Username",
+        "UnitTableModel|Password",
+        "AddUnitDialog|Add a new ZAVI Zaverid Unit",
+        "AddUnitDialog|Address",
+        "AddUnitDialog|Port",
+        "AddUnitDialog|Username",
+        "RequestPasswordDialog|Enter Password",
+        "RequestPasswordDialog|Save password",
+    };
+    for (const QString& text : expected) {
+        QVERIFY2(translator.looked.contains(text), qPrintable(text));
+    }
+}
+
+// The unit list is written before anything is torn down, and the table goes
+// while the model it shows still exists.
+void TestMainWindow::destructionSavesThenReleasesWidgetsBeforeModel()
+{
+    seedUnits({{"a:1", "alice"}});
+    showWindow();
+    model()->setData(model()->index(0, 1), QStringLiteral("renamed"), Qt::EditRole);
+
+    QStringList order;
+    QList<QStringList> storedWhenTableWent;
+    connect(table(), &QObject::destroyed, this, [&] {
+        order.append(QStringLiteral("table"));
+        storedWhenTableWent = storedUnits();
+    });
+    connect(model(), &QObject::destroyed, this, [&] { order.append(QStringLiteral("model")); });
+    window.reset();
+
+    QCOMPARE(order, (QStringList{"table", "model"}));
+    QCOMPARE(storedWhenTableWent, (QList<QStringList>{{"a:1", "renamed"}}));
 }
 
 void TestMainWindow::closingQuitsAndSavesOnlyAtDestruction()

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -40,6 +41,16 @@ void seedUnits(const QList<QStringList>& units)
 QString keyOf(const FakeUnit& unit)
 {
     return QStringLiteral("%1:%2").arg(unit.host()).arg(unit.port());
+}
+
+// A debug line that starts with `text` and mentions every one of `values`.
+void expectDebug(const QString& text, const QStringList& values)
+{
+    QString pattern = QLatin1Char('^') + QRegularExpression::escape(text);
+    for (const QString& value : values) {
+        pattern += QStringLiteral(".*") + QRegularExpression::escape(value) + QStringLiteral("\\b");
+    }
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(pattern));
 }
 
 // Top-level unit views alive now; each unit window has two.
@@ -116,6 +127,7 @@ private slots:
     void passwordPrompt_data();
     void passwordPrompt();
     void closingUnitWindowDuringPromptIsSafe();
+    void refusalsWhilePromptIsOpenOpenNoSecondPrompt();
     // Last: quitting ends every event loop of this process for good.
     void closingMainWindowClosesUnitWindows();
 
@@ -243,6 +255,9 @@ void TestMainWindowUnits::closingUnitWindowDeletesItAndFreesConnect()
     QVERIFY(unit.waitForMessage("login"));
 
     // WHEN the user closes the unit window (row still selected)
+    expectDebug(QStringLiteral("saving geometry"), {});
+    expectDebug(QStringLiteral("ZAVI window closed"), {unit.host(), QString::number(unit.port())});
+    expectDebug(QStringLiteral("removing id"), {key});
     QVERIFY(gui->offlineWindow()->close());
 
     // THEN Connect is available again at once, the controller is deleted
@@ -361,6 +376,8 @@ void TestMainWindowUnits::passwordPrompt()
             dialog->reject();
         }
     });
+    expectDebug(QStringLiteral("ZAVI window password request"),
+                {unit.host(), QString::number(unit.port())});
     connectRow(0);
     QTRY_COMPARE(answerer.prompts, 1);
     ZAVIGui* gui = window->unitWindow(key);
@@ -418,6 +435,54 @@ void TestMainWindowUnits::closingUnitWindowDuringPromptIsSafe()
     QCOMPARE(unitViewCount(), 0);
 }
 
+// GIVEN a refused login whose prompt is open, WHEN the unit hangs up and the
+// window's retries with the old password are refused again, THEN no second
+// prompt opens on top of the first, and the one prompt's answer is used.
+void TestMainWindowUnits::refusalsWhilePromptIsOpenOpenNoSecondPrompt()
+{
+    const QString key = keyOf(unit);
+    seedUnits({{key, "op", "old"}});
+    unit.refuseLogins();
+    showWindow();
+
+    RequestPasswordDialog* first = nullptr;
+    int extraPrompts = 0;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<RequestPasswordDialog*>(QApplication::activeModalWidget());
+        if (dialog && first && dialog != first) {
+            ++extraPrompts;
+            dialog->reject();
+        }
+    });
+    watcher.start(5);
+
+    PromptAnswerer answerer([&](RequestPasswordDialog* dialog) {
+        first = dialog;
+        const IPCObject& session = window->unitWindow(key)->ipcSession();
+        for (int attempt = 2; attempt <= 3; ++attempt) {
+            unit.closeClient();
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return unit.count("login") >= attempt &&
+                           session.currentState() == IPCObject::IPC_LOGIN_FAILED;
+                },
+                10000));
+            // Delivers the queued password request of this refusal.
+            QCoreApplication::sendPostedEvents();
+        }
+        unit.ignoreLogins();
+        fillPrompt(dialog, QStringLiteral("fresh"), false);
+        dialog->accept();
+    });
+    connectRow(0);
+    QTRY_COMPARE(answerer.prompts, 1);
+    QCOMPARE(extraPrompts, 0);
+    QVERIFY(unit.waitForMessages("login", 4));
+    QCOMPARE(loginPassword(unit, 2), std::string("old"));
+    QCOMPARE(loginPassword(unit, 3), std::string("fresh"));
+}
+
 void TestMainWindowUnits::closingMainWindowClosesUnitWindows()
 {
     FakeUnit second;
@@ -442,6 +507,8 @@ void TestMainWindowUnits::closingMainWindowClosesUnitWindows()
     const QByteArray otherGeometry = other->surfaceWindow()->saveGeometry();
 
     // WHEN the main window is closed from its event loop
+    expectDebug(QStringLiteral("deleting"), {keyOf(unit)});
+    expectDebug(QStringLiteral("deleting"), {keyOf(second)});
     QEventLoop loop;
     QTimer::singleShot(0, window.get(), [this] { window->close(); });
     QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });

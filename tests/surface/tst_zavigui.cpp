@@ -8,10 +8,12 @@
 #include <QGraphicsProxyWidget>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -27,6 +29,9 @@ private slots:
 
     void startsOnOfflineView();
     void offlineSceneLayout();
+    void stateTable_data();
+    void stateTable();
+    void textsAreTranslatedAsZAVIGui();
     void retriesOnFiftyFirstTick();
     void readyShowsSurfaceAtStoredGeometry();
     void fallbackToDisconnectedResumesCounting();
@@ -160,6 +165,118 @@ void TestZAVIGui::offlineSceneLayout()
     painter.end();
     QCOMPARE(image.pixelColor(10, 10), QColor(85, 85, 119));
     QVERIFY(image.pixelColor(300, 420) != QColor(85, 85, 119));
+}
+
+void TestZAVIGui::stateTable_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("timerBefore");
+    QTest::addColumn<QString>("text"); // null: unchanged
+    QTest::addColumn<int>("shown");    // 1 surface, 0 offline, -1 unchanged
+    QTest::addColumn<bool>("timerAfter");
+    QTest::addColumn<int>("progress"); // -1: unchanged
+    QTest::addColumn<int>("requests");
+
+    const QString unchanged;
+    QTest::newRow("disconnected, timer stopped")
+        << 0 << false << "Disconnected." << 0 << true << -1 << 0;
+    QTest::newRow("disconnected, timer running")
+        << 0 << true << "Disconnected." << 0 << true << -1 << 0;
+    QTest::newRow("connecting, timer stopped")
+        << 1 << false << "Connecting..." << 0 << false << -1 << 0;
+    QTest::newRow("connecting, timer running")
+        << 1 << true << "Connecting..." << 0 << true << -1 << 0;
+    QTest::newRow("logging in, timer stopped")
+        << 2 << false << "Logging in..." << 0 << false << -1 << 0;
+    QTest::newRow("logging in, timer running")
+        << 2 << true << "Logging in..." << 0 << true << -1 << 0;
+    QTest::newRow("login failed") << 3 << true << "Incorrect password." << 0 << false << 50 << 1;
+    QTest::newRow("logged in, timer stopped")
+        << 4 << false << "Logged in." << 0 << false << -1 << 0;
+    QTest::newRow("logged in, timer running") << 4 << true << "Logged in." << 0 << true << -1 << 0;
+    QTest::newRow("ready") << 5 << true << "Ready." << 1 << false << -1 << 0;
+    QTest::newRow("unknown, timer stopped") << 7 << false << unchanged << -1 << false << -1 << 0;
+    QTest::newRow("unknown, timer running") << 7 << true << unchanged << -1 << true << -1 << 0;
+}
+
+// Each state's text, view, timer, progress and password request, starting
+// from a running timer (an attempt under way) or a stopped one (ready).
+void TestZAVIGui::stateTable()
+{
+    QFETCH(int, state);
+    QFETCH(bool, timerBefore);
+    QFETCH(QString, text);
+    QFETCH(int, shown);
+    QFETCH(bool, timerAfter);
+    QFETCH(int, progress);
+    QFETCH(int, requests);
+
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+    QSignalSpy requested(&gui, &ZAVIGui::requestPassword);
+    for (int i = 0; i < 10; ++i) {
+        gui.connectTimer();
+    }
+    if (!timerBefore) {
+        gui.ipcChangedState(IPCObject::IPC_READY);
+    }
+    QCOMPARE(gui.isRetrying(), timerBefore);
+    const QString textBefore = gui.offlineStatus().shownStatusText();
+    const bool surfaceBefore = gui.surfaceWindow()->isVisible();
+
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression(QStringLiteral("^ipc state=\\s*%1$").arg(state)));
+    gui.ipcChangedState(static_cast<State>(state));
+
+    QCOMPARE(gui.offlineStatus().shownStatusText(), text.isNull() ? textBefore : text);
+    const bool surface = shown < 0 ? surfaceBefore : shown == 1;
+    QCOMPARE(gui.surfaceWindow()->isVisible(), surface);
+    QCOMPARE(gui.offlineWindow()->isVisible(), !surface);
+    QCOMPARE(gui.isRetrying(), timerAfter);
+    QCOMPARE(gui.connectProgress().value(), progress < 0 ? 10 : progress);
+    QCOMPARE(requested.count(), requests);
+    if (requests > 0) {
+        QCOMPARE(requested.first().at(0).toString(), unit.host());
+        QCOMPARE(requested.first().at(1).toInt(), int(unit.port()));
+    }
+}
+
+// Records the translation context of every text looked up while installed.
+class RecordingTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* = nullptr,
+                      int = -1) const override
+    {
+        looked.append(QString::fromUtf8(context) + QLatin1Char('|') +
+                      QString::fromUtf8(sourceText));
+        return QString();
+    }
+    mutable QStringList looked;
+};
+
+void TestZAVIGui::textsAreTranslatedAsZAVIGui()
+{
+    RecordingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    {
+        ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+        for (State state :
+             {IPCObject::IPC_DISCONNECTED, IPCObject::IPC_CONNECTING, IPCObject::IPC_LOGGING_IN,
+              IPCObject::IPC_LOGIN_FAILED, IPCObject::IPC_LOGGED_IN, IPCObject::IPC_READY}) {
+            gui.ipcChangedState(state);
+        }
+        gui.ipcError(QStringLiteral("refused"));
+        QCOMPARE(gui.offlineStatus().shownDetailText(), QStringLiteral("Error: refused"));
+    }
+    QCoreApplication::removeTranslator(&translator);
+
+    for (const char* text :
+         {"Orvane ZAVI Zaverid", "Disconnected.", "Connecting...", "Logging in...",
+          "Incorrect password.", "Logged in.", "Ready.", "Error: %1"}) {
+        QVERIFY2(translator.looked.contains(QStringLiteral("ZAVIGui|") + QLatin1String(text)),
+                 text);
+    }
 }
 
 void TestZAVIGui::retriesOnFiftyFirstTick()
