@@ -29,6 +29,7 @@ private slots:
 
     void startsOnOfflineView();
     void offlineSceneLayout();
+    void palette();
     void stateTable_data();
     void stateTable();
     void textsAreTranslatedAsZAVIGui();
@@ -165,6 +166,55 @@ void TestZAVIGui::offlineSceneLayout()
     painter.end();
     QCOMPARE(image.pixelColor(10, 10), QColor(85, 85, 119));
     QVERIFY(image.pixelColor(300, 420) != QColor(85, 85, 119));
+}
+
+void TestZAVIGui::palette()
+{
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+    const QPalette& palette = gui.widgetPalette();
+    const struct
+    {
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+        QColor colour;
+    } table[] = {
+        {QPalette::Active, QPalette::Window, {204, 204, 238}},
+        {QPalette::Inactive, QPalette::Window, {204, 204, 238}},
+        {QPalette::Disabled, QPalette::Window, {187, 187, 221}},
+        {QPalette::Active, QPalette::Button, {221, 221, 255}},
+        {QPalette::Disabled, QPalette::Button, {187, 187, 221}},
+        {QPalette::Active, QPalette::ButtonText, {0, 0, 0}},
+        {QPalette::Disabled, QPalette::ButtonText, {51, 51, 85}},
+        {QPalette::Active, QPalette::Light, {238, 238, 255}},
+        {QPalette::Active, QPalette::Midlight, {224, 224, 255}},
+        {QPalette::Active, QPalette::Dark, {204, 204, 238}},
+        {QPalette::Active, QPalette::Mid, {208, 208, 240}},
+        {QPalette::Active, QPalette::Shadow, {51, 51, 85}},
+        {QPalette::Disabled, QPalette::Light, {221, 221, 238}},
+        {QPalette::Disabled, QPalette::Midlight, {208, 208, 224}},
+        {QPalette::Disabled, QPalette::Dark, {187, 187, 221}},
+        {QPalette::Disabled, QPalette::Mid, {192, 192, 224}},
+        {QPalette::Disabled, QPalette::Shadow, {51, 51, 85}},
+        {QPalette::Active, QPalette::Base, {255, 255, 255}},
+        {QPalette::Disabled, QPalette::Base, {221, 221, 255}},
+        {QPalette::Active, QPalette::Highlight, {0, 102, 255}},
+        {QPalette::Disabled, QPalette::Highlight, {0, 51, 204}},
+        {QPalette::Active, QPalette::NoRole, {255, 255, 0}},
+    };
+    for (const auto& entry : table) {
+        const QBrush& brush = palette.brush(entry.group, entry.role);
+        const QByteArray where =
+            QByteArray::number(entry.group) + '/' + QByteArray::number(entry.role);
+        QVERIFY2(brush.style() == Qt::SolidPattern, where);
+        QVERIFY2(brush.color() == entry.colour, where);
+    }
+    // Entries outside the table keep the default palette's.
+    QCOMPARE(palette.color(QPalette::Active, QPalette::Text),
+             QPalette().color(QPalette::Active, QPalette::Text));
+    QCOMPARE(palette.color(QPalette::Inactive, QPalette::Button),
+             QPalette().color(QPalette::Inactive, QPalette::Button));
+    QCOMPARE(gui.offlineGraphicsScene()->palette(), palette);
+    QCOMPARE(gui.surfaceGraphicsScene()->palette(), palette);
 }
 
 void TestZAVIGui::stateTable_data()
