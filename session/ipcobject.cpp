@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QMetaType>
+#include <QTimer>
 
 #include <cstdio>
 #include <exception>
@@ -32,18 +33,6 @@ void maskPasswords(Message& root)
     }
 }
 
-// close() leaves a socket that is still looking up or connecting in that
-// state and lets the attempt connect later; such an attempt is dropped.
-void closeSocket(IPCQt* sock)
-{
-    const QAbstractSocket::SocketState state = sock->state();
-    if (state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState) {
-        sock->abort();
-    } else {
-        sock->close();
-    }
-}
-
 } // namespace
 
 IPCObject::IPCObject()
@@ -65,6 +54,13 @@ IPCObject::IPCObject()
         {"chat_data", &IPCObject::recvChatData},
         {"log_message", &IPCObject::recvLogMessage},
     };
+
+    closeTimer.setSingleShot(true);
+    connect(&closeTimer, &QTimer::timeout, this, [this] {
+        if (IPCQt* sock = socket()) {
+            sock->abort();
+        }
+    });
 
     // No QObject parent: the endpoint alone owns the socket.
     IPCQt* channel = new IPCQt();
@@ -103,19 +99,48 @@ void IPCObject::connectToUnit(const QString& host, int port, const QString& pass
 void IPCObject::reconnect()
 {
     setState(IPC_CONNECTING);
-    IPCQt* sock = socket();
-    // abort(), not close(): a socket still connecting, or still flushing an
-    // old connection, would refuse the new connectToHost(). A connected
-    // socket still reports disconnected() at once.
-    sock->abort();
-    sock->connectToHost(host, static_cast<quint16>(port), QIODevice::ReadWrite,
-                        QAbstractSocket::AnyIPProtocol);
+    // The new attempt starts at once, so nothing of the old one may linger.
+    endSocket(0);
+    socket()->connectToHost(host, static_cast<quint16>(port), QIODevice::ReadWrite,
+                            QAbstractSocket::AnyIPProtocol);
 }
 
 void IPCObject::closeConnection()
 {
     setState(IPC_DISCONNECTED);
-    closeSocket(socket());
+    endSocket(closeGraceMs);
+}
+
+void IPCObject::endSocket(int graceMs)
+{
+    IPCQt* sock = socket();
+    if (graceMs <= 0) {
+        closeTimer.stop();
+        sock->abort();
+        return;
+    }
+    // A connected socket with nothing queued reports disconnected() from
+    // inside close(); one with a backlog goes on flushing it.
+    sock->close();
+    switch (sock->state()) {
+    case QAbstractSocket::UnconnectedState:
+        closeTimer.stop();
+        break;
+    case QAbstractSocket::ClosingState:
+        // A peer that has stopped reading never drains the backlog, and
+        // close() would wait for it for good. Later failures while it
+        // flushes must not push the deadline out.
+        if (!closeTimer.isActive()) {
+            closeTimer.start(graceMs);
+        }
+        break;
+    default:
+        // close() leaves a lookup or an attempt under way, free to connect
+        // later.
+        closeTimer.stop();
+        sock->abort();
+        break;
+    }
 }
 
 IPCQt* IPCObject::socket() const
@@ -131,6 +156,7 @@ void IPCObject::socketConnected()
 
 void IPCObject::socketDisconnected()
 {
+    closeTimer.stop();
     setState(IPC_DISCONNECTED);
 }
 
@@ -209,7 +235,7 @@ bool IPCObject::sendMessage(const Message& message)
         send(message);
         return true;
     } catch (const std::exception& e) {
-        socket()->close();
+        endSocket(closeGraceMs);
         qWarning().noquote().nospace()
             << "[" << host << "] "
             << "GUI IPC exception sending " << QString::fromStdString(message.name) << ": "

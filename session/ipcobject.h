@@ -6,6 +6,7 @@
 #include <QAbstractSocket>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <map>
 #include <string>
@@ -38,7 +39,7 @@ public:
     void closeConnection();
 
     // Logs (password masked) and sends; false when the transport threw, in
-    // which case the socket has been closed.
+    // which case the connection is being ended.
     bool sendMessage(const Message& message);
 
     IPCQt* socket() const;
@@ -83,7 +84,15 @@ public slots:
 private:
     using Handler = void (IPCObject::*)(const Message&);
 
+    // How long a closing connection may go on flushing what was queued
+    // before it is cut.
+    static constexpr int closeGraceMs = 2000;
+
     void setState(IPC_STATE s);
+    // The one way a connection ends, always with one disconnected() for a
+    // connection that was up. A graceful close lets a reading peer take
+    // what was queued, for at most `graceMs`; 0 cuts it at once.
+    void endSocket(int graceMs);
     void sendLogin();
     void sendResync();
     void handleLoginResponse(const Message& message);
@@ -95,6 +104,8 @@ private:
     QString password;
     QString userName;
     std::map<std::string, Handler> handlers;
+    // Cuts a graceful close that has not finished in time.
+    QTimer closeTimer;
 };
 
 Q_DECLARE_METATYPE(IPCObject::IPC_STATE)

@@ -1,6 +1,7 @@
 #include "ipc/ipcqt.h"
 #include "message/message.h"
 #include "session/ipcobject.h"
+#include "tests/support/debugoutput.h"
 #include "tests/support/fakeunit.h"
 
 #include <QMetaMethod>
@@ -112,6 +113,7 @@ private slots:
     void txLineMasksPassword();
     void rxLineMasksEchoedPassword();
     void sendFailureWhileConnected();
+    void sendFailureToUnitThatStopsReading();
     void commandWireForm_data();
     void commandWireForm();
     void commandWhileDisconnected();
@@ -124,6 +126,7 @@ private:
 
 void TestIPCObject::initTestCase()
 {
+    enableDebugOutput();
     previousHandler = qInstallMessageHandler(captureMessage);
 }
 
@@ -561,6 +564,35 @@ void TestIPCObject::sendFailureWhileConnected()
     QVERIFY(unit.waitForDisconnect());
     QCOMPARE(unit.count("chat_data"), 1);
     QCOMPARE(unit.count("change_line_state"), 0);
+}
+
+void TestIPCObject::sendFailureToUnitThatStopsReading()
+{
+    FakeUnit unit;
+    IPCObject session;
+    QVERIFY(connectAndLogin(session, unit));
+    // GIVEN a unit that has stopped reading
+    unit.stopReading();
+    QSignalSpy states(&session, &IPCObject::changedState);
+
+    // WHEN commands pile up until one cannot be queued any more
+    const QString bulk(256 * 1024, QLatin1Char('x'));
+    int sent = 0;
+    while (session.sendChat("console", bulk)) {
+        QVERIFY(++sent < 100);
+    }
+
+    // THEN the connection ends although the backlog can never drain, and the
+    // fall back is reported exactly once
+    QTRY_COMPARE_WITH_TIMEOUT(session.currentState(), int(IPCObject::IPC_DISCONNECTED), 10000);
+    QCOMPARE(session.socket()->state(), QAbstractSocket::UnconnectedState);
+    QTest::qWait(100);
+    QCOMPARE(statesOf(states), QList<int>{IPCObject::IPC_DISCONNECTED});
+    // and the session can connect again.
+    unit.clearReceived();
+    session.connectToUnit(unit.host(), unit.port(), "pw", "screener");
+    QVERIFY(unit.waitForMessage("login"));
+    QCOMPARE(session.currentState(), int(IPCObject::IPC_LOGGING_IN));
 }
 
 void TestIPCObject::commandWireForm_data()

@@ -112,6 +112,16 @@ bool FakeUnit::sendRaw(const QByteArray& bytes)
     return true;
 }
 
+void FakeUnit::stopReading()
+{
+    reading = false;
+    if (client) {
+        client->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1024);
+        // Qt stops pulling from the kernel once this much is buffered.
+        client->setReadBufferSize(1024);
+    }
+}
+
 void FakeUnit::closeClient()
 {
     if (client) {
@@ -137,6 +147,7 @@ void FakeUnit::acceptClient()
             client->deleteLater();
         }
         pending.clear();
+        reading = true;
         client = next;
         connect(next, &QTcpSocket::readyRead, this, &FakeUnit::readClient);
         connect(next, &QTcpSocket::disconnected, this, [this, next] {
@@ -151,7 +162,7 @@ void FakeUnit::acceptClient()
 
 void FakeUnit::readClient()
 {
-    if (!client) {
+    if (!client || !reading) {
         return;
     }
     // Resume the NUL search where the previous chunk ended so that a large

@@ -61,6 +61,12 @@ public:
     // Sends the message as the unit would: text form, no declaration, NUL.
     bool send(const Message& message);
     bool sendRaw(const QByteArray& bytes);
+    // Plays a unit that has stopped reading: the current client's bytes are
+    // left in the kernel with a small receive buffer, so the client's own
+    // transmit backlog grows and never drains.
+    void stopReading();
+    bool isReading() const { return reading; }
+
     // Graceful close and hard reset of the current client.
     void closeClient();
     void abortClient();
@@ -82,5 +88,6 @@ private:
     QList<QByteArray> raw;
     int badFrames = 0;
     bool answering = false;
+    bool reading = true;
     std::string successText;
 };

@@ -1,6 +1,7 @@
 #include "session/ipcobject.h"
 #include "surface/customgraphicsview.h"
 #include "surface/zavigui.h"
+#include "tests/support/debugoutput.h"
 #include "tests/support/fakeunit.h"
 
 #include "ipc/ipcqt.h"
@@ -42,6 +43,7 @@ private slots:
     void closingOfflineViewStoresSurfaceGeometry();
     void keysKeepSeparateGeometries();
     void disconnectFromUnitShowsOfflineView();
+    void unitThatStopsReadingIsRetried();
 
 private:
     QTemporaryDir configDir;
@@ -101,6 +103,7 @@ void TestZAVIGui::initTestCase()
     QVERIFY(configDir.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir.path());
     QVERIFY(unit.listen());
+    enableDebugOutput();
 }
 
 void TestZAVIGui::init()
@@ -517,6 +520,34 @@ void TestZAVIGui::disconnectFromUnitShowsOfflineView()
     QCOMPARE(gui.offlineStatus().shownStatusText(), QStringLiteral("Disconnected."));
     QVERIFY(gui.offlineWindow()->isVisible());
     QVERIFY(unit.waitForDisconnect());
+}
+
+void TestZAVIGui::unitThatStopsReadingIsRetried()
+{
+    unit.answerLogins();
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+    QVERIFY(waitForState(gui, IPCObject::IPC_READY));
+    // GIVEN a bar that was nearly full when the session became ready, so the
+    // retry timer's next attempt follows soon after a fall back
+    while (gui.connectProgress().value() < gui.connectProgress().maximum() - 2) {
+        gui.connectTimer();
+    }
+    // and a unit that stops reading what it is sent
+    unit.stopReading();
+
+    // WHEN commands pile up until one cannot be queued any more
+    const QString bulk(256 * 1024, QLatin1Char('x'));
+    int sent = 0;
+    while (gui.ipcSession().sendChat(QStringLiteral("console"), bulk)) {
+        QVERIFY(++sent < 100);
+    }
+
+    // THEN the session falls back instead of waiting on the backlog for good,
+    QVERIFY(waitForState(gui, IPCObject::IPC_DISCONNECTED));
+    QVERIFY(gui.offlineWindow()->isVisible());
+    // and the retry timer connects and logs in again.
+    QVERIFY(unit.waitForMessages("login", 2, 10000));
+    QVERIFY(waitForState(gui, IPCObject::IPC_READY));
 }
 
 QTEST_MAIN(TestZAVIGui)
