@@ -105,9 +105,25 @@ void IPCQt::read_data()
         }
         if (used > 0) {
             read(buffer.get(), qMin(used, available));
+            // A full window may have left complete frames behind it. Queued,
+            // so that a flood still lets the event loop breathe.
+            if (available == receive_window && bytesAvailable() > 0 && !next_window_queued) {
+                next_window_queued = true;
+                QMetaObject::invokeMethod(this, &IPCQt::read_next_window, Qt::QueuedConnection);
+            }
         }
     } catch (const std::exception& e) {
         fail(e.what());
+    }
+}
+
+void IPCQt::read_next_window()
+{
+    next_window_queued = false;
+    // A readyRead may have taken the bytes meanwhile; read_data() treats an
+    // empty buffer as an error, which here it is not.
+    if (isOpen() && bytesAvailable() > 0) {
+        read_data();
     }
 }
 

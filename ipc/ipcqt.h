@@ -31,13 +31,17 @@ public slots:
     // Delivers every complete frame of the first window. Throws nothing: a
     // failure aborts the socket, whose errorString() then holds its text, and
     // is reported through error()/errorOccurred() as UnknownSocketError.
+    // When more than a window is buffered, the next window follows in a
+    // queued pass, since no new readyRead may ever come for it.
     void read_data();
 
 private:
     void fail(const char* text);
+    void read_next_window();
 
     std::unique_ptr<char[]> buffer;
     // Counts closes so that read_data() notices a receive hook that closed
     // (and perhaps reopened) the socket while the window was being delivered.
     quint64 closings = 0;
+    bool next_window_queued = false;
 };

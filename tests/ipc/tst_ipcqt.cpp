@@ -84,6 +84,7 @@ private slots:
     void frameFillingTheWholeWindowIsDelivered();
     void fullWindowWithoutFrameAbortsWithOverflow();
     void onlyFramesEndingInsideTheWindowAreDelivered();
+    void framesBeyondTheWindowArriveWithoutNewData();
     void throwingReceiveHookAbortsWithItsText_data();
     void throwingReceiveHookAbortsWithItsText();
     void readyReadWithNothingBufferedIsAnError();
@@ -239,6 +240,30 @@ void TestIPCQt::onlyFramesEndingInsideTheWindowAreDelivered()
     // AND the next readyRead picks the waiting frames up in order.
     peerWrite(frame("<d/>"));
     QTRY_COMPARE(endpoint->names, (QStringList{"first", "b", "c", "d"}));
+}
+
+void TestIPCQt::framesBeyondTheWindowArriveWithoutNewData()
+{
+    // GIVEN well over two windows of complete frames buffered at once
+    QByteArray bytes;
+    int frames = 0;
+    while (bytes.size() < 2 * IPCQt::receive_window + 1000) {
+        bytes += paddedFrame("f", 1000);
+        ++frames;
+    }
+    socket->blockSignals(true);
+    peerWrite(bytes);
+    QTRY_COMPARE_WITH_TIMEOUT(socket->bytesAvailable(), qint64(bytes.size()), 10000);
+    socket->blockSignals(false);
+
+    // WHEN one readyRead is handled and the unit then stays silent
+    socket->read_data();
+    QVERIFY(endpoint->names.size() < frames);
+
+    // THEN every frame still arrives, in later passes of the event loop.
+    QTRY_COMPARE_WITH_TIMEOUT(endpoint->names.size(), frames, 5000);
+    QCOMPARE(socket->bytesAvailable(), qint64(0));
+    QCOMPARE(errorSpy->count(), 0);
 }
 
 void TestIPCQt::throwingReceiveHookAbortsWithItsText_data()
