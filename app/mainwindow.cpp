@@ -166,8 +166,12 @@ void MainWindow::handleConnect()
             // Queued: the refusal is reported from inside the session's socket
             // read slot, and the prompt's nested event loop must not run on top
             // of frames of a controller that may be deleted meanwhile.
-            connect(gui, &ZAVIGui::requestPassword, this, &MainWindow::handlePasswordRequest,
-                    Qt::QueuedConnection);
+            // The call carries the key and a guarded pointer: by delivery the
+            // sender may be gone, and a new controller may sit at its address.
+            connect(
+                gui, &ZAVIGui::requestPassword, this,
+                [this, key, sender = QPointer<ZAVIGui>(gui)] { promptForPassword(key, sender); },
+                Qt::QueuedConnection);
         }
         handleTableSelect(index);
     }
@@ -203,10 +207,16 @@ void MainWindow::handleZAVIWindowClosed(QString addr, int port)
 
 void MainWindow::handlePasswordRequest(QString addr, int port)
 {
-    qDebug() << "ZAVI window password request" << addr << port;
     const QString key = windowKey(addr, port);
-    // A null entry belongs to a window that the main window is closing.
-    if (!openWindows.value(key)) {
+    promptForPassword(key, openWindows.value(key));
+}
+
+void MainWindow::promptForPassword(const QString& key, const QPointer<ZAVIGui>& from)
+{
+    qDebug() << "ZAVI window password request" << key;
+    // Only the window still registered under the key is asked about; a null
+    // entry belongs to a window that the main window is closing.
+    if (!from || openWindows.value(key) != from) {
         return;
     }
 
@@ -234,8 +244,8 @@ void MainWindow::handlePasswordRequest(QString addr, int port)
     }
     // The dialog ran a nested event loop: the unit window may have closed
     // meanwhile, and then the password goes no further.
-    if (ZAVIGui* gui = openWindows.value(key)) {
-        gui->reconnectWithPassword(password);
+    if (from && openWindows.value(key) == from) {
+        from->reconnectWithPassword(password);
     }
 }
 
@@ -246,21 +256,18 @@ ZAVIGui* MainWindow::unitWindow(const QString& key) const
 
 QString MainWindow::windowKey(const QString& addr, int port) const
 {
-    const QString key = unitKey(addr, port);
-    if (openWindows.contains(key)) {
-        return key;
-    }
-    // A stored key that is not in canonical form ("host:08080", or a port
-    // that is no number and became 0) differs from what the window reports;
-    // the window itself still identifies its entry. Only compared, never
-    // dereferenced: after a queued delivery the sender may be gone.
-    const QObject* from = sender();
-    for (auto it = openWindows.cbegin(); from && it != openWindows.cend(); ++it) {
-        if (it.value() && static_cast<const QObject*>(it.value()) == from) {
-            return it.key();
+    // The window itself identifies its entry: two stored keys may name the
+    // same unit ("host:9" and "host:09"), and a key not in canonical form
+    // differs from what the window reports. Only compared, never
+    // dereferenced.
+    if (const QObject* from = sender()) {
+        for (auto it = openWindows.cbegin(); it != openWindows.cend(); ++it) {
+            if (it.value() && static_cast<const QObject*>(it.value()) == from) {
+                return it.key();
+            }
         }
     }
-    return key;
+    return unitKey(addr, port);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QModelIndex>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -41,8 +42,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The openWindows key of the window that reports addr and port.
+    // The openWindows key of the window that reports addr and port: the
+    // signalling window's own entry, else the canonical key.
     QString windowKey(const QString& addr, int port) const;
+    // Prompts for the window `from`, registered under `key`, if it is still
+    // there; saves into the rows of that key only.
+    void promptForPassword(const QString& key, const QPointer<ZAVIGui>& from);
 
     UnitTableModel unitModel;
     // Unit window controllers have no parent; the main window deletes them.

@@ -3,6 +3,7 @@
 #include "app/unittablemodel.h"
 #include "surface/customgraphicsview.h"
 #include "surface/zavigui.h"
+#include "tests/support/debugoutput.h"
 #include "tests/support/fakeunit.h"
 
 #include <QApplication>
@@ -127,6 +128,8 @@ private slots:
     void passwordPrompt_data();
     void passwordPrompt();
     void closingUnitWindowDuringPromptIsSafe();
+    void twoKeysForOneUnitCloseTheirOwnWindow();
+    void twoKeysForOneUnitPromptForTheRefusedWindow();
     void refusalsWhilePromptIsOpenOpenNoSecondPrompt();
     // Last: quitting ends every event loop of this process for good.
     void closingMainWindowClosesUnitWindows();
@@ -159,6 +162,7 @@ void TestMainWindowUnits::initTestCase()
     QVERIFY(home.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
     QVERIFY(unit.listen());
+    enableDebugOutput();
 }
 
 void TestMainWindowUnits::init()
@@ -399,6 +403,76 @@ void TestMainWindowUnits::passwordPrompt()
         QVERIFY(!gui->isRetrying());
         QCOMPARE(unit.count("login"), 1);
     }
+}
+
+// Two stored keys naming one unit, as an older or hand-edited store may hold:
+// each opens its own window, and each window must be found as itself.
+void TestMainWindowUnits::twoKeysForOneUnitCloseTheirOwnWindow()
+{
+    const QString canonical = keyOf(unit);
+    const QString padded = unit.host() + ":0" + QString::number(unit.port());
+    seedUnits({{canonical, "op", "pw"}, {padded, "op", "pw"}});
+    showWindow();
+    connectRow(0);
+    connectRow(1);
+    QPointer<ZAVIGui> first = window->unitWindow(canonical);
+    QPointer<ZAVIGui> second = window->unitWindow(padded);
+    QVERIFY(first && second && first != second);
+
+    // WHEN the second one's window is closed
+    QVERIFY(second->offlineWindow()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // THEN the second controller goes and the first stays open and listed.
+    QVERIFY(second.isNull());
+    QVERIFY(first);
+    QCOMPARE(window->unitWindow(canonical), first.data());
+    QVERIFY(first->offlineWindow()->isVisible());
+    QVERIFY(!window->unitWindow(padded));
+    clickRow(1);
+    QVERIFY(connectButton()->isEnabled());
+    clickRow(0);
+    QVERIFY(!connectButton()->isEnabled());
+}
+
+void TestMainWindowUnits::twoKeysForOneUnitPromptForTheRefusedWindow()
+{
+    const QString canonical = keyOf(unit);
+    const QString padded = unit.host() + ":0" + QString::number(unit.port());
+    seedUnits({{canonical, "op", "first"}, {padded, "op", "second"}});
+    showWindow();
+    // GIVEN both windows open, the second one logging in (the unit takes the
+    // newest connection and drops the first one's)
+    connectRow(0);
+    QVERIFY(unit.waitForMessage("login"));
+    connectRow(1);
+    QVERIFY(unit.waitForMessages("login", 2));
+    QPointer<ZAVIGui> first = window->unitWindow(canonical);
+    QPointer<ZAVIGui> second = window->unitWindow(padded);
+    QVERIFY(first && second);
+    QTRY_COMPARE(second->ipcSession().currentState(), int(IPCObject::IPC_LOGGING_IN));
+    QCOMPARE(loginPassword(unit, 1), std::string("second"));
+
+    // WHEN the unit refuses the second one and the user saves a new password
+    PromptAnswerer answerer([](RequestPasswordDialog* dialog) {
+        fillPrompt(dialog, QStringLiteral("fresh"), true);
+        dialog->accept();
+    });
+    Message refusal;
+    refusal.name = "login";
+    refusal.attributes.set_string("success", "false");
+    QVERIFY(unit.send(refusal));
+    QTRY_COMPARE(answerer.prompts, 1);
+
+    // THEN the password is saved for the second row only and the second
+    // window logs in with it, while the first is left alone.
+    QCOMPARE(cellText(0, 2), QStringLiteral("first"));
+    QCOMPARE(cellText(1, 2), QStringLiteral("fresh"));
+    QVERIFY(unit.waitForMessages("login", 3));
+    QCOMPARE(loginPassword(unit, 2), std::string("fresh"));
+    QCOMPARE(second->ipcSession().currentState(), int(IPCObject::IPC_LOGGING_IN));
+    QCOMPARE(second->connectProgress().value(), 0);
+    QCOMPARE(first->ipcSession().currentState(), int(IPCObject::IPC_DISCONNECTED));
 }
 
 // GIVEN a refused login whose prompt is open, WHEN the user closes that unit
