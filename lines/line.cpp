@@ -20,39 +20,52 @@ struct Lamp
 
 constexpr Lamp lampOff{0, 0, 0};
 
-// How a raw status is shown. Rows without a title show the caller texts;
-// the handset lamp and the air rule depend on the line and are applied in
-// updateStatus.
+// The lamp that depends on more than the status.
+enum class LampRule {
+    None,
+    // HOLD: yellow, blinking fast when screened; priority overrides both.
+    Hold,
+    ScreenedHold,
+    // AIR and the panel colour follow the air channel (the line's location).
+    Air,
+    // ANSWER turns green when the call is on our own surface's handset.
+    Handset,
+};
+
+// How a raw status is shown: the one place that says what each status
+// lights, titles and resets. A row without a title is a call of ours and
+// shows the caller texts and timer instead.
 struct StatusRow
 {
     const char* status;
     const char* title;
     Lamp answer;
-    bool holdRule;
     Lamp air;
+    LampRule rule;
+    // Unused under the air rule.
     int colorCode;
     bool reset;
 };
 
-constexpr int airRuleCode = -1;
-
+using R = LampRule;
 const StatusRow statusRows[] = {
-    {"on hook (idle)", "Idle", lampOff, false, lampOff, 0, true},
-    {"disabled (loop thru)", "Line In Use", lampOff, false, lampOff, 5, true},
-    {"disabled (busied out)", "Line Busied Out", lampOff, false, lampOff, 5, true},
-    {"ringing", "Ringing", {1, 3, 0}, false, lampOff, 3, true},
-    {"on hold", nullptr, lampOff, true, lampOff, 2, false},
-    {"on screened hold", nullptr, lampOff, true, lampOff, 2, false},
-    {"remote (on hold)", "On Hold (Remote)", lampOff, true, lampOff, 2, true},
-    {"remote (on screened hold)", "On Screened Hold (Remote)", lampOff, true, lampOff, 2, true},
-    {"on auto attendant", "Auto Attendant", {2, 3, 0}, false, lampOff, 3, true},
-    {"remote (on auto attendant)", "Auto Attendant (Remote)", {2, 3, 0}, false, lampOff, 3, true},
-    {"on handset", nullptr, {0, 4, 0}, false, lampOff, 3, false},
-    {"remote (on handset)", "On Handset (Remote)", {0, 4, 0}, false, lampOff, 3, true},
-    {"on air", nullptr, lampOff, false, lampOff, airRuleCode, false},
-    {"remote (on air)", "On Air (Remote)", lampOff, false, {0, 2, 0}, 1, false},
-    {"remote (busied out)", "Busied Out (Remote)", lampOff, false, lampOff, 5, true},
-    {"not installed", "Not Installed", lampOff, false, lampOff, 5, true},
+    {"on hook (idle)", "Idle", lampOff, lampOff, R::None, 0, true},
+    {"disabled (loop thru)", "Line In Use", lampOff, lampOff, R::None, 5, true},
+    {"disabled (busied out)", "Line Busied Out", lampOff, lampOff, R::None, 5, true},
+    {"ringing", "Ringing", {1, 3, 0}, lampOff, R::None, 3, true},
+    {"on hold", nullptr, lampOff, lampOff, R::Hold, 2, false},
+    {"on screened hold", nullptr, lampOff, lampOff, R::ScreenedHold, 2, false},
+    {"remote (on hold)", "On Hold (Remote)", lampOff, lampOff, R::Hold, 2, true},
+    {"remote (on screened hold)", "On Screened Hold (Remote)", lampOff, lampOff, R::ScreenedHold, 2,
+     true},
+    {"on auto attendant", "Auto Attendant", {2, 3, 0}, lampOff, R::None, 3, true},
+    {"remote (on auto attendant)", "Auto Attendant (Remote)", {2, 3, 0}, lampOff, R::None, 3, true},
+    {"on handset", nullptr, {0, 4, 0}, lampOff, R::Handset, 3, false},
+    {"remote (on handset)", "On Handset (Remote)", {0, 4, 0}, lampOff, R::None, 3, true},
+    {"on air", nullptr, lampOff, lampOff, R::Air, 0, false},
+    {"remote (on air)", "On Air (Remote)", lampOff, {0, 2, 0}, R::None, 1, false},
+    {"remote (busied out)", "Busied Out (Remote)", lampOff, lampOff, R::None, 5, true},
+    {"not installed", "Not Installed", lampOff, lampOff, R::None, 5, true},
 };
 
 const StatusRow* findStatusRow(const QString& status)
@@ -137,19 +150,16 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
     }
 
     Lamp answer = row->answer;
-    // A call on a handset is ours (green) only when it sits on the handset
-    // of the surface we stand for.
-    if (status == QLatin1String("on handset") && associated && surface &&
-        locationId == surface->id) {
+    if (row->rule == LampRule::Handset && associated && surface && locationId == surface->id) {
         answer = {0, 3, 0};
     }
     setLamp(answerButton, answer);
-    if (row->holdRule) {
-        applyHoldRule();
+    if (row->rule == LampRule::Hold || row->rule == LampRule::ScreenedHold) {
+        applyHoldRule(row->rule == LampRule::ScreenedHold);
     } else {
         setLamp(holdButton, lampOff);
     }
-    const bool airRule = row->colorCode == airRuleCode;
+    const bool airRule = row->rule == LampRule::Air;
     if (!airRule) {
         setLamp(airButton, row->air);
     } else if (onAirChannel()) {
@@ -173,12 +183,11 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
     }
 }
 
-void Line::applyHoldRule()
+void Line::applyHoldRule(bool screened)
 {
     if (priority) {
         holdButton.setState(2, 3, 4);
-    } else if (status == QLatin1String("on screened hold") ||
-               status == QLatin1String("remote (on screened hold)")) {
+    } else if (screened) {
         holdButton.setState(2, 4, 0);
     } else {
         holdButton.setState(0, 4, 0);
@@ -228,8 +237,8 @@ void Line::setAttributes(const QString& name, const QString& location, const QSt
 
 bool Line::hasCall() const
 {
-    return status == QLatin1String("on hold") || status == QLatin1String("on screened hold") ||
-           status == QLatin1String("on handset") || status == QLatin1String("on air");
+    const StatusRow* row = findStatusRow(status);
+    return row && !row->title;
 }
 
 void Line::updateCallerText()

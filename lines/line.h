@@ -78,7 +78,7 @@ private:
     void updateCallerText();
     void updateTimerText();
     bool hasCall() const;
-    void applyHoldRule();
+    void applyHoldRule(bool screened);
     bool onAirChannel() const;
     void showLiteral(const QString& text);
     void sendAttributeReset();
