@@ -1,0 +1,281 @@
+#include "surface/top.h"
+
+#include "lines/lines.h"
+#include "message/message.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFont>
+#include <QGraphicsScene>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaType>
+#include <QPalette>
+
+namespace {
+
+constexpr int32_t unknownType = 0;
+constexpr int32_t studioType = 1;
+constexpr int32_t screenerType = 2;
+
+// The two entries standing for no real surface: as a studio, as a screener.
+constexpr uint noneStudio = 4;
+constexpr uint noneScreener = 5;
+// The highest id a handset can be set to; 4 and 5 are no real handset.
+constexpr uint lastHandset = 3;
+
+} // namespace
+
+Top::Top(ZAVIGui*, QGraphicsScene* scene, QPalette* palette, IPCObject* session, Lines* lines)
+    : scene(scene), session(session), palette(palette), lines(lines)
+{
+    for (uint i = 0; i < surfaceCount; ++i) {
+        surfaces[i] = Surface{false, unknownType, int32_t(i)};
+    }
+
+    qRegisterMetaType<Surface>("Surface");
+    qRegisterMetaType<Surface*>();
+
+    panel.setPos(5, 5);
+    scene->addItem(&panel);
+
+    nextButton.setText(tr("NEXT"));
+    nextButton.setPos(15, 10);
+    nextButton.setZValue(1);
+    scene->addItem(&nextButton);
+
+    busyButton.setText(tr("BUSY"));
+    busyButton.setPos(70, 10);
+    busyButton.setZValue(1);
+    scene->addItem(&busyButton);
+
+    prioButton.setText(tr("PRIO"));
+    prioButton.setWidth(38);
+    prioButton.setPos(125, 14);
+    prioButton.setZValue(1);
+    scene->addItem(&prioButton);
+
+    aaButton.setText(tr("AA"));
+    aaButton.setSize(30, 30);
+    aaButton.setPos(175, 18);
+    aaButton.setZValue(1);
+    scene->addItem(&aaButton);
+
+    menuBar = std::make_unique<QMenuBar>();
+    menu = std::make_unique<QMenu>(tr("Surfaces"));
+    // Parented as well as held, so it is gone in the order of the members.
+    surfaceGroup = std::make_unique<QActionGroup>(this);
+
+    for (uint i = 0; i < surfaceCount; ++i) {
+        surfaceActions[i] = std::make_unique<QAction>(tr("%1: Unknown").arg(i));
+        QAction* action = surfaceActions[i].get();
+        action->setCheckable(true);
+        action->setEnabled(false);
+        menu->addAction(action);
+        surfaceGroup->addAction(action);
+    }
+
+    menu->setPalette(*palette);
+    surfaces[noneStudio] = Surface{true, studioType, int32_t(noneStudio)};
+    surfaceActions[noneStudio]->setText(tr("NONE: Studio"));
+    surfaceActions[noneStudio]->setEnabled(true);
+    surfaceActions[noneStudio]->setChecked(true);
+    surfaces[noneScreener] = Surface{true, screenerType, int32_t(noneScreener)};
+    surfaceActions[noneScreener]->setText(tr("NONE: Screener"));
+    surfaceActions[noneScreener]->setEnabled(true);
+
+    menuBar->addMenu(menu.get());
+    const QFont font(QStringLiteral("Arial"), 10);
+    menuBar->setFont(font);
+    menu->setFont(font);
+    menuBar->move(700, 20);
+    menuBar->setPalette(*palette);
+    menuBar->setStyleSheet(QStringLiteral("background-color: #ccccee;"));
+    scene->addWidget(menuBar.get());
+
+    // Connected only now, so that checking "NONE: Studio" above sent nothing.
+    connect(lines, &Lines::lineSelected, this, &Top::setLineNum);
+    connect(session, &IPCObject::recvSystemStatus, this, &Top::ipcRecvSystemStatus);
+    connect(session, &IPCObject::recvSurfaceStatus, this, &Top::ipcRecvSurfaceStatus);
+    connect(session, &IPCObject::recvSetConfig, this, &Top::ipcRecvSetConfig);
+    connect(session, &IPCObject::changedState, this, &Top::ipcChangedState);
+    connect(&nextButton, &SurfaceButton::buttonPressed, this, &Top::nextToAir);
+    connect(&busyButton, &SurfaceButton::buttonPressed, this, &Top::toggleBusy);
+    connect(&prioButton, &SurfaceButton::buttonPressed, this, &Top::toPriority);
+    connect(&aaButton, &SurfaceButton::buttonPressed, this, &Top::toggleAA);
+    for (const auto& action : surfaceActions) {
+        connect(action.get(), &QAction::toggled, this, &Top::assocSurfaceChanged);
+    }
+    connect(this, &Top::associationChanged, lines, &Lines::changeAssociation);
+}
+
+Top::~Top() = default;
+
+Surface Top::selectedRecord() const
+{
+    if (selectedSurface < surfaceCount) {
+        return surfaces[selectedSurface];
+    }
+    return Surface{false, unknownType, int32_t(noSurface)};
+}
+
+void Top::sendAssociation()
+{
+    if (selectedSurface <= lastHandset) {
+        session->setHandsetId(selectedSurface);
+    } else {
+        session->clearHandsetId();
+    }
+
+    Message config;
+    config.name = "set_config";
+    config.attributes.set_uint("surface", selectedSurface);
+    session->sendMessage(config);
+
+    Surface* surface = selectedSurface < surfaceCount ? &surfaces[selectedSurface] : nullptr;
+    emit associationChanged(associated, surface);
+}
+
+void Top::updateButtons()
+{
+    const Surface surface = selectedRecord();
+    const bool studio = surface.online && surface.type == studioType;
+    const bool screener = surface.online && surface.type == screenerType;
+    nextButton.setVisible(studio);
+    busyButton.setVisible(studio || screener);
+    prioButton.setVisible(studio || screener);
+    aaButton.setVisible(true);
+}
+
+void Top::setLineNum(uint line, LineAttributes&)
+{
+    hasSelectedLine = true;
+    selectedLine = line;
+}
+
+void Top::ipcRecvSystemStatus(const Message& message)
+{
+    aaEnabled = message.attributes.get_bool("aa_enabled", false);
+    if (aaEnabled) {
+        aaButton.setState(0, 2, 0);
+    } else {
+        aaButton.setState(0, 0, 0);
+    }
+
+    busiedOut = message.attributes.get_bool("busied_out", false);
+    busyButton.setText(busiedOut ? tr("UN-\nBUSY") : tr("BUSY"));
+}
+
+void Top::ipcRecvSurfaceStatus(const Message& message)
+{
+    if (message.attributes.get_string("id", std::string()) == "none") {
+        return;
+    }
+    const uint id = message.attributes.get_uint("id", 0);
+    if (id >= surfaceCount) {
+        return;
+    }
+
+    Surface& surface = surfaces[id];
+    QAction* action = surfaceActions[id].get();
+    surface.online = message.attributes.get_bool("online", false);
+
+    if (!surface.online && id == selectedSurface) {
+        // The group's notification sends the association, still naming the
+        // old surface but no longer associated.
+        action->setChecked(false);
+        selectedSurface = noSurface;
+    }
+    action->setEnabled(surface.online);
+
+    const QString type = message.attributes.get_string("type", QString());
+    const uint shownId = id + 1;
+    if (type == QLatin1String("studio")) {
+        surface.type = studioType;
+        action->setText(tr("%1: Studio").arg(shownId));
+    } else if (type == QLatin1String("screener")) {
+        surface.type = screenerType;
+        action->setText(tr("%1: Screener").arg(shownId));
+    } else {
+        surface.type = unknownType;
+        action->setText(surface.online ? tr("%1: Unknown").arg(shownId)
+                                       : tr("%1: Offline").arg(shownId));
+    }
+
+    updateButtons();
+}
+
+void Top::ipcRecvSetConfig(const Message& message)
+{
+    uint surface = message.attributes.get_uint("surface", 0);
+    if (surface >= surfaceCount) {
+        surface = noneStudio;
+    }
+    selectedSurface = surface;
+    surfaceActions[surface]->setChecked(true);
+    sendAssociation();
+    updateButtons();
+}
+
+void Top::ipcChangedState(IPCObject::IPC_STATE state)
+{
+    if (state == IPCObject::IPC_LOGGED_IN) {
+        sendAssociation();
+    }
+}
+
+void Top::toggleAA()
+{
+    Message message;
+    message.name = "change_global_state";
+    message.attributes.set_string("state", "aa");
+    message.attributes.set_bool("enabled", !aaEnabled);
+    session->sendMessage(message);
+}
+
+void Top::toggleBusy()
+{
+    Message message;
+    message.name = "change_line_state";
+    message.attributes.set_string("line_id", "unlocked");
+    message.attributes.set_string("command", busiedOut ? "unbusy" : "busy");
+    session->sendMessage(message);
+}
+
+void Top::toPriority()
+{
+    if (!hasSelectedLine) {
+        return;
+    }
+    Message message;
+    message.name = "change_line_flags";
+    message.attributes.set_uint("line_id", selectedLine);
+    message.attributes.set_string("flag", "priority");
+    message.attributes.set_bool("state", true);
+    session->sendMessage(message);
+}
+
+void Top::nextToAir()
+{
+    if (!associated || selectedRecord().type != studioType) {
+        return;
+    }
+    Message message;
+    message.name = "change_line_state";
+    message.attributes.set_string("line_id", "priority");
+    message.attributes.set_string("command", "air");
+    session->sendMessage(message);
+}
+
+void Top::assocSurfaceChanged()
+{
+    associated = false;
+    for (uint i = 0; i < surfaceCount; ++i) {
+        if (surfaceActions[i]->isChecked()) {
+            selectedSurface = i;
+            associated = true;
+        }
+    }
+    sendAssociation();
+    updateButtons();
+}
