@@ -1,6 +1,7 @@
 #include "surface/zavigui.h"
 
 #include "lines/lines.h"
+#include "surface/top.h"
 
 #include <QBrush>
 #include <QColor>
@@ -86,9 +87,11 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     progressItem->setPos(267, 440);
     progressItem->setZValue(1);
 
-    // The lines, chat, caller information and header controllers of the
-    // surface scene are created here, in that order.
+    // The header comes last: it subscribes to the session's state before
+    // this controller does, so the association goes out on login ahead of
+    // anything the window does.
     lines = new Lines(&surfaceScene, &session);
+    top = new Top(this, &surfaceScene, &palette, &session, lines);
 
     offlineView.show();
 
@@ -107,6 +110,9 @@ ZAVIGui::~ZAVIGui()
     // reach this half-destroyed controller.
     session.disconnect(this);
     delete lines;
+    lines = nullptr;
+    delete top;
+    top = nullptr;
 }
 
 void ZAVIGui::startConnecting()

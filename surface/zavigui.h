@@ -13,6 +13,7 @@
 #include <QTimer>
 
 class Lines;
+class Top;
 
 // The controller of one unit window: owns the unit's session and two
 // top-level views, the offline view (progress, state and last error) while
@@ -49,6 +50,8 @@ public:
     const QProgressBar& connectProgress() const { return progressBar; }
     bool isRetrying() const { return retryTimer.isActive(); }
     const QPalette& widgetPalette() const { return palette; }
+    Lines* linesController() const { return lines; }
+    Top* surfaceController() const { return top; }
 
 signals:
     // One of the unit's windows was closed by the user.
@@ -78,8 +81,10 @@ private:
     QProgressBar progressBar;
     QTimer retryTimer;
     QPalette palette;
-    // Owned; deleted first in the destructor, while the surface scene lives.
+    // The controllers of the surface scene. Owned; deleted first in the
+    // destructor, in this order, while the surface scene lives.
     Lines* lines = nullptr;
+    Top* top = nullptr;
     QSettings settings;
     QString unitKey;
 };
