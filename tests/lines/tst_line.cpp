@@ -1,6 +1,6 @@
 #include "lines/line.h"
 #include "lines/surface.h"
-#include "tests/lines/unitlink.h"
+#include "tests/support/unitlink.h"
 
 #include <QGraphicsScene>
 #include <QSignalSpy>

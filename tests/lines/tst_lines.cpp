@@ -1,7 +1,7 @@
 #include "lines/line.h"
 #include "lines/lines.h"
 #include "lines/surface.h"
-#include "tests/lines/unitlink.h"
+#include "tests/support/unitlink.h"
 
 #include <QGraphicsScene>
 #include <QSignalSpy>
