@@ -1,0 +1,149 @@
+#include "surface/infoedit.h"
+
+#include "lines/lineattributes.h"
+#include "lines/lines.h"
+#include "message/message.h"
+#include "session/ipcobject.h"
+#include "surface/sceneembed.h"
+
+#include <QFont>
+#include <QGraphicsScene>
+
+namespace {
+
+constexpr int moodCount = 10;
+
+QFont editorFont(int pointSize)
+{
+    QFont font(QStringLiteral("Arial"), pointSize, QFont::Normal);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+void embed(QGraphicsScene* scene, QWidget* widget, const QSize& size, int pointSize,
+           const QPointF& pos, qreal z)
+{
+    widget->setFont(editorFont(pointSize));
+    widget->resize(size);
+    // Nothing to edit until a line is selected.
+    widget->setEnabled(false);
+    embedWidget(scene, widget, pos, z);
+}
+
+// Refreshes a box from a key; a key that matches no item exactly (case
+// included) leaves the box as it is.
+void showKey(QComboBox& box, const QString& key)
+{
+    const int index = box.findData(key, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0 && index != box.currentIndex()) {
+        box.setCurrentIndex(index);
+    }
+}
+
+// Refreshes a line edit only when the text differs, so that the cursor of a
+// user who is typing stays where it is.
+void showText(QLineEdit& edit, const QString& text)
+{
+    if (edit.text() != text) {
+        edit.setText(text);
+    }
+}
+
+} // namespace
+
+InfoEdit::InfoEdit(QGraphicsScene* scene, IPCObject* session, Lines* lines)
+    : scene(scene), session(session), lines(lines)
+{
+    scene->addItem(&panel);
+    panel.setPos(692, 398);
+    panel.setZValue(0);
+
+    genderBox.addItem(tr("Unknown"), QStringLiteral("unknown"));
+    genderBox.addItem(tr("Male"), QStringLiteral("male"));
+    genderBox.addItem(tr("Female"), QStringLiteral("female"));
+
+    // In mood index order.
+    const char* const moods[moodCount][2] = {
+        {QT_TR_NOOP("Neutral"), "neutral"}, {QT_TR_NOOP("Happy"), "happy"},
+        {QT_TR_NOOP("Sad"), "sad"},         {QT_TR_NOOP("Crying"), "crying"},
+        {QT_TR_NOOP("Angry"), "angry"},     {QT_TR_NOOP("Rude"), "rude"},
+        {QT_TR_NOOP("Shocked"), "shocked"}, {QT_TR_NOOP("Embarassed"), "embarassed"},
+        {QT_TR_NOOP("Eyeroll"), "eyeroll"}, {QT_TR_NOOP("Crazy"), "crazy"},
+    };
+    for (const auto& mood : moods) {
+        moodBox.addItem(tr(mood[0]), QString::fromLatin1(mood[1]));
+    }
+
+    embed(scene, &nameEdit, QSize(230, 25), 14, QPointF(777, 448), 1);
+    embed(scene, &locationEdit, QSize(230, 25), 14, QPointF(777, 478), 1);
+    embed(scene, &topicEdit, QSize(230, 25), 14, QPointF(777, 508), 1);
+    embed(scene, &genderBox, QSize(180, 25), 10, QPointF(777, 548), 3);
+    embed(scene, &moodBox, QSize(180, 25), 10, QPointF(777, 588), 2);
+    embed(scene, &notesEdit, QSize(230, 115), 14, QPointF(777, 628), 1);
+
+    connect(&nameEdit, &QLineEdit::textEdited, this, &InfoEdit::sendUpdate);
+    connect(&locationEdit, &QLineEdit::textEdited, this, &InfoEdit::sendUpdate);
+    connect(&topicEdit, &QLineEdit::textEdited, this, &InfoEdit::sendUpdate);
+    connect(&notesEdit, &QTextEdit::textChanged, this, &InfoEdit::sendUpdate);
+    connect(&genderBox, QOverload<int>::of(&QComboBox::activated), this, &InfoEdit::sendUpdate);
+    connect(&moodBox, QOverload<int>::of(&QComboBox::activated), this, &InfoEdit::sendUpdate);
+    connect(lines, &Lines::lineSelected, this, &InfoEdit::setLineNum);
+    connect(lines, &Lines::ancillaryChanged, this, &InfoEdit::ancillaryUpdate);
+}
+
+InfoEdit::~InfoEdit() = default;
+
+void InfoEdit::setLineNum(uint line, LineAttributes& attrs)
+{
+    panel.setLine(int(line));
+    currentLine = int(line);
+    ancillaryUpdate(line, attrs, false);
+}
+
+void InfoEdit::ancillaryUpdate(uint line, LineAttributes& attrs, bool local)
+{
+    if (local || currentLine < 0 || line != uint(currentLine)) {
+        return;
+    }
+    for (QWidget* widget : {static_cast<QWidget*>(&nameEdit), static_cast<QWidget*>(&locationEdit),
+                            static_cast<QWidget*>(&topicEdit), static_cast<QWidget*>(&genderBox),
+                            static_cast<QWidget*>(&moodBox), static_cast<QWidget*>(&notesEdit)}) {
+        widget->setEnabled(true);
+    }
+
+    // setText() does not emit textEdited and setCurrentIndex() does not emit
+    // activated, so none of this goes back to the unit.
+    showText(nameEdit, attrs.name);
+    showText(locationEdit, attrs.location);
+    showText(topicEdit, attrs.topic);
+    if (notesEdit.toPlainText() != attrs.notes) {
+        // textChanged has no programmatic twin; the refresh must not echo.
+        disconnect(&notesEdit, &QTextEdit::textChanged, this, &InfoEdit::sendUpdate);
+        notesEdit.setPlainText(attrs.notes);
+        connect(&notesEdit, &QTextEdit::textChanged, this, &InfoEdit::sendUpdate);
+    }
+    showKey(genderBox, attrs.gender);
+    showKey(moodBox, attrs.mood);
+
+    // The emoticon follows the unit's number, the box its key.
+    panel.setMood(int(attrs.moodidx % moodCount));
+}
+
+void InfoEdit::sendUpdate()
+{
+    panel.setMood(int(uint(moodBox.currentIndex()) % moodCount));
+
+    Message message;
+    message.name = "ancillary_data";
+    MessageAttributes& a = message.attributes;
+    a.set_string("name", nameEdit.text());
+    a.set_string("location", locationEdit.text());
+    a.set_string("topic", topicEdit.text());
+    a.set_string("notes", notesEdit.toPlainText());
+    a.set_string("gender", genderBox.currentData(Qt::UserRole).toString());
+    a.set_uint("genderidx", uint(genderBox.currentIndex()));
+    a.set_string("mood", moodBox.currentData(Qt::UserRole).toString());
+    a.set_uint("moodidx", uint(moodBox.currentIndex()));
+    a.set_uint("line_id", uint(currentLine));
+    session->sendMessage(message);
+}
