@@ -1,6 +1,8 @@
 #include "surface/zavigui.h"
 
 #include "lines/lines.h"
+#include "surface/chat.h"
+#include "surface/infoedit.h"
 #include "surface/top.h"
 
 #include <QBrush>
@@ -91,6 +93,8 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     // this controller does, so the association goes out on login ahead of
     // anything the window does.
     lines = new Lines(&surfaceScene, &session);
+    chat = new Chat(&surfaceScene, &session);
+    infoEdit = new InfoEdit(&surfaceScene, &session, lines);
     top = new Top(this, &surfaceScene, &palette, &session, lines);
 
     offlineView.show();
@@ -109,8 +113,15 @@ ZAVIGui::~ZAVIGui()
     // The session outlives every other member; nothing it still reports may
     // reach this half-destroyed controller.
     session.disconnect(this);
+    // The scene hands the focus on from a widget being deleted to the next
+    // one, which may belong to a controller already gone.
+    surfaceScene.setFocusItem(nullptr);
     delete lines;
     lines = nullptr;
+    delete chat;
+    chat = nullptr;
+    delete infoEdit;
+    infoEdit = nullptr;
     delete top;
     top = nullptr;
 }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QTimer>
 
+class Chat;
+class InfoEdit;
 class Lines;
 class Top;
 
@@ -51,6 +53,8 @@ public:
     bool isRetrying() const { return retryTimer.isActive(); }
     const QPalette& widgetPalette() const { return palette; }
     Lines* linesController() const { return lines; }
+    Chat* chatController() const { return chat; }
+    InfoEdit* callerEditor() const { return infoEdit; }
     Top* surfaceController() const { return top; }
 
 signals:
@@ -84,6 +88,8 @@ private:
     // The controllers of the surface scene. Owned; deleted first in the
     // destructor, in this order, while the surface scene lives.
     Lines* lines = nullptr;
+    Chat* chat = nullptr;
+    InfoEdit* infoEdit = nullptr;
     Top* top = nullptr;
     QSettings settings;
     QString unitKey;
