@@ -53,6 +53,15 @@ SimUnit::SimUnit(Credentials credentials, const UnitState::Options& options, QOb
     ticker.start(1000);
 }
 
+// The server deletes the sockets after the client table is gone; they must
+// not report their disconnection to it.
+SimUnit::~SimUnit()
+{
+    for (const auto& entry : clients) {
+        entry.first->disconnect(this);
+    }
+}
+
 bool SimUnit::listen(const QHostAddress& address, quint16 port)
 {
     return server.listen(address, port);

@@ -39,6 +39,7 @@ public:
     static constexpr int maxClients = 16;
 
     SimUnit(Credentials credentials, const UnitState::Options& options, QObject* parent = nullptr);
+    ~SimUnit() override;
 
     bool listen(const QHostAddress& address, quint16 port);
     QHostAddress serverAddress() const { return server.serverAddress(); }
