@@ -1,18 +1,11 @@
 #include "simunit.h"
 
-#include <QHostAddress>
 #include <QTcpSocket>
 #include <QtDebug>
 
 #include <exception>
 
 namespace {
-
-// A client's frames are small; anything longer without a NUL is garbage.
-constexpr int maxPending = 64 * 1024;
-// A client that stops reading is dropped before its backlog grows large.
-constexpr qint64 maxBacklog = 4 * 1024 * 1024;
-constexpr size_t maxClients = 16;
 
 bool sameBytes(const QByteArray& a, const QByteArray& b)
 {
@@ -26,144 +19,188 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
     return diff == 0;
 }
 
-QString peerOf(const QTcpSocket* socket)
+// One log line's worth of a message: its name and attributes, except the
+// password, caller data and chat text, which stay out of the log.
+QString describe(const Message& message)
 {
-    return QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+    const bool callerData = message.name == "ancillary_data";
+    const bool chat = message.name == "chat_data";
+    QString line = QString::fromStdString(message.name);
+    for (const auto& attribute : message.attributes) {
+        const std::string& key = attribute.first;
+        QString value = QString::fromStdString(attribute.second.text());
+        if (key == "password") {
+            value = QStringLiteral("***");
+        } else if (callerData && key != "line_id" && key != "local") {
+            continue;
+        } else if (chat && key == "text") {
+            value = QStringLiteral("(%1 bytes)").arg(attribute.second.text().size());
+        } else if (value.size() > 40 || value.contains(QLatin1Char(' '))) {
+            value = QLatin1Char('"') + value.left(40) + QLatin1Char('"');
+        }
+        line += QLatin1Char(' ') + QString::fromStdString(key) + QLatin1Char('=') + value;
+    }
+    return line;
 }
 
 } // namespace
 
-SimUnit::SimUnit(Credentials credentials, QObject* parent)
-    : QObject(parent), credentials(std::move(credentials))
+SimUnit::SimUnit(Credentials credentials, const UnitState::Options& options, QObject* parent)
+    : QObject(parent), credentials(std::move(credentials)), state(options)
 {
     connect(&server, &QTcpServer::newConnection, this, &SimUnit::accept);
     connect(&ticker, &QTimer::timeout, this, &SimUnit::tick);
     ticker.start(1000);
 }
 
-bool SimUnit::listen(quint16 port)
+// The server deletes the sockets after the client table is gone; they must
+// not report their disconnection to it.
+SimUnit::~SimUnit()
 {
-    return server.listen(QHostAddress::LocalHost, port);
+    for (const auto& entry : clients) {
+        entry.first->disconnect(this);
+    }
+}
+
+bool SimUnit::listen(const QHostAddress& address, quint16 port)
+{
+    return server.listen(address, port);
+}
+
+void SimUnit::setLimits(int frame, qint64 backlog)
+{
+    maxFrame = frame;
+    maxBacklog = backlog;
 }
 
 void SimUnit::accept()
 {
     while (QTcpSocket* socket = server.nextPendingConnection()) {
-        if (clients.size() >= maxClients) {
-            qInfo() << "refusing" << peerOf(socket) << ": too many clients";
+        if (clients.size() >= size_t(maxClients)) {
+            qInfo().noquote() << "refusing" << socket->peerAddress().toString()
+                              << ": too many clients";
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        qInfo() << "client" << peerOf(socket) << "connected";
-        clients[socket] = Client();
+        Client client;
+        client.number = ++connections;
+        qInfo().noquote() << QStringLiteral("#%1 connected from %2:%3")
+                                 .arg(client.number)
+                                 .arg(socket->peerAddress().toString())
+                                 .arg(socket->peerPort());
+        clients[socket] = client;
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            if (clients.erase(socket) > 0) {
-                qInfo() << "client disconnected";
-                socket->deleteLater();
-            }
-        });
+        connect(socket, &QTcpSocket::disconnected, this,
+                [this, socket] { remove(socket, QStringLiteral("disconnected")); });
     }
 }
 
-void SimUnit::drop(QTcpSocket* socket, const char* why)
+// Forgets a client before anything is sent on its behalf, so that sends
+// failing further down cannot reach it again.
+void SimUnit::remove(QTcpSocket* socket, const QString& why)
 {
-    qInfo() << "dropping" << peerOf(socket) << ":" << why;
-    clients.erase(socket);
+    const auto it = clients.find(socket);
+    if (it == clients.end()) {
+        return;
+    }
+    const Client client = it->second;
+    clients.erase(it);
+    qInfo().noquote() << QStringLiteral("#%1 gone: %2").arg(client.number).arg(why);
+    socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
+    if (client.id >= 0) {
+        loggedIn.erase(client.id);
+        deliver(state.leave(client.id));
+    }
+    emit clientGone(why);
 }
 
 void SimUnit::read(QTcpSocket* socket)
 {
-    auto it = clients.find(socket);
-    if (it == clients.end()) {
-        return;
-    }
-    Client& client = it->second;
-    client.pending += socket->readAll();
-    int start = 0;
-    int end;
-    while ((end = client.pending.indexOf('\0', start)) >= 0) {
-        const QByteArray frame = client.pending.mid(start, end - start);
-        start = end + 1;
-        handle(socket, client, frame);
-        if (clients.find(socket) == clients.end()) {
-            return; // dropped while handling
+    // Read in pieces so that a peer that never sends a NUL costs at most two
+    // frame lengths of memory before it is dropped.
+    while (clients.count(socket) > 0 && socket->bytesAvailable() > 0) {
+        clients[socket].pending += socket->read(maxFrame + 1);
+        int start = 0;
+        int end;
+        while ((end = clients[socket].pending.indexOf('\0', start)) >= 0) {
+            if (end - start > maxFrame) {
+                remove(socket, QStringLiteral("frame longer than %1 bytes").arg(maxFrame));
+                return;
+            }
+            const QByteArray frame = clients[socket].pending.mid(start, end - start);
+            start = end + 1;
+            handle(socket, frame);
+            if (clients.count(socket) == 0) {
+                return; // dropped while handling
+            }
         }
-    }
-    client.pending.remove(0, start);
-    if (client.pending.size() > maxPending) {
-        drop(socket, "frame too long");
+        QByteArray& pending = clients[socket].pending;
+        pending.remove(0, start);
+        if (pending.size() > maxFrame) {
+            remove(socket, QStringLiteral("frame longer than %1 bytes").arg(maxFrame));
+            return;
+        }
     }
 }
 
-void SimUnit::handle(QTcpSocket* socket, Client& client, const QByteArray& frame)
+void SimUnit::handle(QTcpSocket* socket, const QByteArray& frame)
 {
-    // A frame never starts with a NUL, so only the text reader is reached.
-    if (frame.isEmpty() || frame.at(0) != '<') {
+    const Client& client = clients[socket];
+    if (frame.isEmpty()) {
         return;
     }
     Message message;
     try {
-        message.read_from_string(frame.toStdString());
+        if (frame.at(0) == '<') {
+            message.read_from_string(frame.toStdString());
+        }
     } catch (const std::exception& e) {
-        qInfo() << "unreadable frame:" << e.what();
+        message.name.clear();
+    }
+    if (message.name.empty()) {
+        qInfo().noquote() << QStringLiteral("#%1 unreadable frame of %2 bytes ignored")
+                                 .arg(client.number)
+                                 .arg(frame.size());
         return;
     }
+    qInfo().noquote() << QStringLiteral("#%1 rx").arg(client.number) << describe(message);
 
     if (message.name == "login") {
-        login(socket, client, message);
+        login(socket, message);
         return;
     }
-    if (!client.loggedIn) {
+    if (client.id < 0) {
+        qInfo().noquote() << QStringLiteral("#%1 ignored: not logged in").arg(client.number);
         return;
     }
-    // Names only: caller data and chat stay off the log.
-    qInfo().noquote() << "rx:" << QString::fromStdString(message.name);
-
-    if (message.name == "resync") {
-        for (const Message& m : state.snapshot()) {
-            send(socket, m);
-        }
-    } else if (message.name == "set_handset_id") {
-        const std::string id = message.attributes.get_string("id", "none");
-        client.role.handset = id == "none" ? -1 : int(message.attributes.get_uint("id", 0) % 6);
-    } else if (message.name == "set_config") {
-        const unsigned surface = message.attributes.get_uint("surface", 4);
-        client.role.surface = surface > 5 ? 4 : surface;
-    } else if (message.name == "chat_data") {
-        Message chat;
-        chat.name = "chat_data";
-        chat.attributes.set_string("from", message.attributes.get_string("from", ""));
-        chat.attributes.set_string("text", message.attributes.get_string("text", ""));
-        broadcast(chat);
-    } else if (message.name == "ancillary_data") {
-        Message echo;
-        if (state.storeCallerData(message, echo)) {
-            // The echo of a client's own edit is marked local for it.
-            for (QTcpSocket* target : loggedInClients()) {
-                echo.attributes.set_bool("local", target == socket);
-                send(target, echo);
-            }
-        }
-    } else {
-        for (const Message& m : state.apply(message, client.role)) {
-            broadcast(m);
-        }
+    const int number = client.number;
+    const UnitState::Result result = state.receive(client.id, message);
+    if (!result.refusal.empty()) {
+        qInfo().noquote() << QStringLiteral("#%1 ignored:").arg(number)
+                          << QString::fromStdString(result.refusal);
     }
+    deliver(result.deliveries);
 }
 
-void SimUnit::login(QTcpSocket* socket, Client& client, const Message& message)
+void SimUnit::login(QTcpSocket* socket, const Message& message)
 {
-    client.loggedIn = credentialsMatch(message);
-    qInfo().noquote() << "login from" << peerOf(socket) << "as"
-                      << QString::fromStdString(message.attributes.get_string("username", ""))
-                      << (client.loggedIn ? "accepted" : "refused");
+    Client& client = clients[socket];
+    const bool accepted = credentialsMatch(message);
+    if (accepted && client.id < 0) {
+        client.id = state.join();
+        loggedIn[client.id] = socket;
+    } else if (!accepted && client.id >= 0) {
+        const int id = client.id;
+        client.id = -1;
+        loggedIn.erase(id);
+        deliver(state.leave(id));
+    }
     Message reply;
     reply.name = "login";
-    reply.attributes.set_bool("success", client.loggedIn);
+    reply.attributes.set_bool("success", accepted);
     send(socket, reply);
 }
 
@@ -181,15 +218,27 @@ bool SimUnit::credentialsMatch(const Message& message) const
     return userOk && passwordOk;
 }
 
+void SimUnit::deliver(const std::vector<Delivery>& deliveries)
+{
+    for (const Delivery& delivery : deliveries) {
+        const auto it = loggedIn.find(delivery.client);
+        if (it != loggedIn.end()) {
+            send(it->second, delivery.message);
+        }
+    }
+}
+
 void SimUnit::send(QTcpSocket* socket, const Message& message)
 {
-    if (clients.count(socket) == 0) {
+    const auto it = clients.find(socket);
+    if (it == clients.end()) {
         return; // dropped earlier in this round
     }
     if (socket->bytesToWrite() > maxBacklog) {
-        drop(socket, "not reading");
+        remove(socket, QStringLiteral("not reading (%1 bytes unsent)").arg(socket->bytesToWrite()));
         return;
     }
+    qInfo().noquote() << QStringLiteral("#%1 tx").arg(it->second.number) << describe(message);
     std::string text;
     message.write_to_string(1, text, false);
     QByteArray bytes = QByteArray::fromStdString(strip_xml_declaration(text));
@@ -197,29 +246,39 @@ void SimUnit::send(QTcpSocket* socket, const Message& message)
     socket->write(bytes);
 }
 
-// A copy: send() may drop clients while the caller walks the list.
-std::vector<QTcpSocket*> SimUnit::loggedInClients() const
-{
-    std::vector<QTcpSocket*> targets;
-    for (const auto& entry : clients) {
-        if (entry.second.loggedIn) {
-            targets.push_back(entry.first);
-        }
-    }
-    return targets;
-}
-
-void SimUnit::broadcast(const Message& message)
-{
-    for (QTcpSocket* socket : loggedInClients()) {
-        send(socket, message);
-    }
-}
-
 void SimUnit::tick()
 {
-    state.tick();
-    Message tick;
-    tick.name = "timer_tick";
-    broadcast(tick);
+    deliver(state.tick());
+}
+
+QString SimUnit::operatorCommand(const QString& line)
+{
+    const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty()) {
+        return QString();
+    }
+    const QString& verb = words.first();
+    bool numbered = false;
+    const unsigned shown = words.size() == 2 ? words.at(1).toUInt(&numbered) : 0;
+    if (numbered && shown == 0) {
+        numbered = false;
+    }
+    UnitState::Result result;
+    if (verb == QLatin1String("ring") && words.size() == 1) {
+        result.refusal = "no idle line";
+        for (unsigned index = 0; index < state.lineCount() && !result.refusal.empty(); ++index) {
+            result = state.ring(index);
+        }
+    } else if (verb == QLatin1String("ring") && numbered) {
+        result = state.ring(shown - 1);
+    } else if (verb == QLatin1String("hangup") && numbered) {
+        result = state.hangUp(shown - 1);
+    } else {
+        return QStringLiteral("commands: ring [LINE], hangup LINE");
+    }
+    if (!result.refusal.empty()) {
+        return QString::fromStdString(result.refusal);
+    }
+    deliver(result.deliveries);
+    return QStringLiteral("done");
 }

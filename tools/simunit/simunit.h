@@ -3,13 +3,13 @@
 #include "unitstate.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
 #include <QTimer>
 
 #include <map>
-#include <vector>
 
 class QTcpSocket;
 
@@ -21,37 +21,57 @@ struct Credentials
     bool acceptAny = false;
 };
 
-// A unit on a TCP port: NUL-terminated XML frames in both directions, a
-// login, a state refresh on "resync", a "timer_tick" every second and status
-// broadcasts for every change. Whatever a client sends, the worst outcome is
+// The sockets of the simulated unit: NUL-terminated XML frames in both
+// directions, the login, and a UnitState that decides everything else. It
+// ticks the state once a second and delivers what the state returns to the
+// client each message is for. Whatever a client sends, the worst outcome is
 // that this client is dropped.
 class SimUnit : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit SimUnit(Credentials credentials, QObject* parent = nullptr);
+    // A client's frames are a few hundred bytes; a longer one is refused and
+    // its sender dropped.
+    static constexpr int defaultMaxFrame = 64 * 1024;
+    // Unsent bytes to one client beyond this mean it stopped reading.
+    static constexpr qint64 defaultMaxBacklog = 1024 * 1024;
+    static constexpr int maxClients = 16;
 
-    bool listen(quint16 port);
+    SimUnit(Credentials credentials, const UnitState::Options& options, QObject* parent = nullptr);
+    ~SimUnit() override;
+
+    bool listen(const QHostAddress& address, quint16 port);
+    QHostAddress serverAddress() const { return server.serverAddress(); }
+    quint16 serverPort() const { return server.serverPort(); }
     QString errorString() const { return server.errorString(); }
+    void setLimits(int maxFrame, qint64 maxBacklog);
+
+    // Runs one operator line: "ring" (first idle line), "ring N" or
+    // "hangup N", N as shown on screen (1 for line_id 0). Returns what it did
+    // or why not.
+    QString operatorCommand(const QString& line);
+
+signals:
+    // A client left or was dropped, with the reason.
+    void clientGone(const QString& reason);
 
 private:
     struct Client
     {
+        int number = 0; // connection count, for the log
+        int id = -1;    // the state's client id once logged in
         QByteArray pending;
-        bool loggedIn = false;
-        ClientRole role;
     };
 
     void accept();
     void read(QTcpSocket* socket);
-    void drop(QTcpSocket* socket, const char* why);
-    void handle(QTcpSocket* socket, Client& client, const QByteArray& frame);
-    void login(QTcpSocket* socket, Client& client, const Message& message);
+    void remove(QTcpSocket* socket, const QString& why);
+    void handle(QTcpSocket* socket, const QByteArray& frame);
+    void login(QTcpSocket* socket, const Message& message);
     bool credentialsMatch(const Message& message) const;
+    void deliver(const std::vector<Delivery>& deliveries);
     void send(QTcpSocket* socket, const Message& message);
-    void broadcast(const Message& message);
-    std::vector<QTcpSocket*> loggedInClients() const;
     void tick();
 
     Credentials credentials;
@@ -59,4 +79,8 @@ private:
     QTimer ticker;
     UnitState state;
     std::map<QTcpSocket*, Client> clients;
+    std::map<int, QTcpSocket*> loggedIn;
+    int connections = 0;
+    int maxFrame = defaultMaxFrame;
+    qint64 maxBacklog = defaultMaxBacklog;
 };

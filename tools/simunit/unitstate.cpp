@@ -1,134 +1,834 @@
 #include "unitstate.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace {
 
-const char* const idle = "on hook (idle)";
-
-// A line number as a client writes it: decimal digits only, below twelve.
-bool parseLine(const std::string& text, unsigned& line)
+// Strict readers for what clients send: the message getters accept any
+// number prefix, the unit wants exactly a number or a keyword.
+bool parseUnsigned(const std::string& text, unsigned limit, unsigned& value)
 {
-    if (text.empty() || text.size() > 2) {
+    if (text.empty() || text.size() > 9) {
         return false;
     }
-    unsigned value = 0;
+    unsigned v = 0;
     for (char c : text) {
         if (c < '0' || c > '9') {
             return false;
         }
-        value = value * 10 + unsigned(c - '0');
+        v = v * 10 + unsigned(c - '0');
     }
-    if (value >= UnitState::numLines) {
+    if (v >= limit) {
         return false;
     }
-    line = value;
+    value = v;
     return true;
+}
+
+bool parseBool(const std::string& text, bool& value)
+{
+    if (text == "true" || text == "false") {
+        value = text == "true";
+        return true;
+    }
+    return false;
+}
+
+std::string text(const Message& message, const char* name)
+{
+    const AttributeValue* value = message.attributes.find(name);
+    return value ? value->text() : std::string();
+}
+
+bool present(const Message& message, const char* name)
+{
+    return message.attributes.find(name) != nullptr;
+}
+
+// Reads a key/index pair of the caller editor ("gender"/"genderidx",
+// "mood"/"moodidx"): either may be missing and is then taken from the other;
+// both missing gives the first key. False for an unknown key, an index out
+// of range or a pair that disagrees.
+bool parseKeyed(const Message& message, const char* keyName, const char* indexName,
+                const std::vector<std::string>& keys, std::string& key, unsigned& index)
+{
+    unsigned fromIndex = 0;
+    const bool hasIndex = present(message, indexName);
+    if (hasIndex && !parseUnsigned(text(message, indexName), unsigned(keys.size()), fromIndex)) {
+        return false;
+    }
+    unsigned fromKey = fromIndex;
+    if (present(message, keyName)) {
+        const auto it = std::find(keys.begin(), keys.end(), text(message, keyName));
+        if (it == keys.end()) {
+            return false;
+        }
+        fromKey = unsigned(it - keys.begin());
+        if (hasIndex && fromKey != fromIndex) {
+            return false;
+        }
+    }
+    index = fromKey;
+    key = keys[index];
+    return true;
+}
+
+Message named(const char* name)
+{
+    Message m;
+    m.name = name;
+    return m;
 }
 
 } // namespace
 
-UnitState::UnitState()
-    : surfaces{{{true, "studio"},
-                {true, "screener"},
-                {false, "studio"},
-                {false, "unknown"},
-                {true, "studio"},
-                {true, "screener"}}}
+UnitState::UnitState(const Options& options)
+    : numLines(options.lines == 6 ? 6 : maxLines), scenario(options.scenario), random(options.seed),
+      // Consoles 0, 1 and 3 belong to the studio; 4 and 5 are the two ways
+      // of standing for no console and are always there.
+      surfaces{{{"studio", true},
+                {"screener", true},
+                {"studio", false},
+                {"screener", true},
+                {"studio", true},
+                {"screener", true}}}
+{
+    for (unsigned i = numLines; i < maxLines; ++i) {
+        lines[i].state = State::NotInstalled;
+    }
+    lines[numLines - 1].utility = true;
+    if (scenario == Scenario::Quiet) {
+        loadDemo();
+    }
+}
+
+void UnitState::loadDemo()
 {
     struct Demo
     {
         unsigned line;
-        const char* status;
+        State state;
         int location;
         unsigned time;
         bool locked;
         bool priority;
         Caller caller;
     };
+    auto caller = [](const char* name, const char* location, const char* topic, const char* notes,
+                     unsigned genderidx, unsigned moodidx) {
+        Caller c;
+        c.name = name;
+        c.location = location;
+        c.topic = topic;
+        c.notes = notes;
+        c.genderidx = genderidx;
+        c.gender = genderKeys()[genderidx];
+        c.moodidx = moodidx;
+        c.mood = moodKeys()[moodidx];
+        return c;
+    };
+    // Held calls sit at the software studio (4) and screener (5), so a newly
+    // connected client sees some of them as its own and others as remote.
     const Demo demo[] = {
-        {0,
-         "on air",
-         0,
-         754,
-         false,
-         false,
-         {"Margaret Hill", "Dayton", "School board vote", "teacher for 20 years", "female", 2,
-          "happy", 1}},
-        {1,
-         "on air",
-         1,
-         95,
-         true,
-         false,
-         {"Dev Patel", "Columbus", "Transit levy", "", "male", 1, "neutral", 0}},
-        {2,
-         "on hold",
-         0,
-         312,
-         false,
-         true,
-         {"Rosa Alvarez", "Springfield", "Road repairs", "called last week", "female", 2, "angry",
-          4}},
-        {3, "ringing", 0, 8, false, false, {}},
-        {4,
-         "on screened hold",
-         0,
-         140,
-         false,
-         false,
-         {"Tom Becker", "", "High school football", "", "male", 1, "eyeroll", 8}},
-        {5,
-         "on handset",
-         1,
-         47,
-         false,
-         false,
-         {"Linda Okafor", "Akron", "Water rates", "", "female", 2, "sad", 2}},
-        {6, "ringing", 0, 3, false, false, {}},
-        {8, "disabled (busied out)", 0, 0, false, false, {}},
-        {10,
-         "on hold",
-         0,
-         3725,
-         false,
-         false,
-         {"Walt Kowalski", "Toledo", "Gas prices", "", "male", 1, "rude", 5}},
+        {0, State::Air, 0, 754, false, false,
+         caller("Margaret Hill", "Dayton", "School board vote", "teacher for 20 years", 2, 1)},
+        {1, State::Air, 1, 95, true, false,
+         caller("Dev Patel", "Columbus", "Transit levy", "", 1, 0)},
+        {2, State::Hold, 4, 312, false, true,
+         caller("Rosa Alvarez", "Springfield", "Road repairs", "called last week", 2, 4)},
+        {3, State::Ringing, -1, 8, false, false, Caller()},
+        {4, State::ScreenedHold, 5, 140, false, false,
+         caller("Tom Becker", "", "High school football", "", 1, 8)},
+        {5, State::Handset, 1, 47, false, false,
+         caller("Linda Okafor", "Akron", "Water rates", "", 2, 2)},
+        {6, State::Ringing, -1, 3, false, false, Caller()},
+        {7, State::AutoAttendant, -1, 25, false, false, Caller()},
+        {8, State::BusiedOut, -1, 0, false, false, Caller()},
+        {10, State::Hold, 0, 3725, false, false,
+         caller("Walt Kowalski", "Toledo", "Gas prices", "", 1, 5)},
     };
     for (const Demo& d : demo) {
-        SimLine& line = lines[d.line];
-        line.status = d.status;
+        if (d.line >= numLines) {
+            continue;
+        }
+        Line& line = lines[d.line];
+        line.state = d.state;
         line.location = d.location;
         line.time = d.time;
         line.locked = d.locked;
         line.priority = d.priority;
         line.caller = d.caller;
     }
-    lines[11].utility = true;
 }
 
-Message UnitState::lineStatus(unsigned line) const
+// --- Clients ---------------------------------------------------------------
+
+int UnitState::join()
 {
-    const SimLine& l = lines[line];
-    Message m;
-    m.name = "line_status";
-    m.attributes.set_uint("line_id", line);
-    m.attributes.set_string("status", l.status);
-    m.attributes.set_int("location", l.location);
-    m.attributes.set_uint("time", l.time);
-    m.attributes.set_uint("ring_num", 0);
-    m.attributes.set_bool("utility", l.utility);
-    m.attributes.set_bool("priority", l.priority);
+    const int id = nextClient++;
+    clients[id] = Client();
+    return id;
+}
+
+std::vector<Delivery> UnitState::leave(int client)
+{
+    Out out;
+    const auto before = onlineSurfaces();
+    if (clients.erase(client) > 0) {
+        sendSurfaceChanges(before, out);
+    }
+    return out;
+}
+
+UnitState::Result UnitState::receive(int id, const Message& message)
+{
+    const auto it = clients.find(id);
+    if (it == clients.end()) {
+        return {{}, "not logged in"};
+    }
+    Client& client = it->second;
+    const std::string& name = message.name;
+    if (name == "resync") {
+        Result result;
+        for (Message& m : snapshotFor(client)) {
+            result.deliveries.push_back({id, std::move(m)});
+        }
+        return result;
+    }
+    if (name == "set_handset_id") {
+        return setHandset(client, message);
+    }
+    if (name == "set_config") {
+        return setSurface(id, client, message);
+    }
+    if (name == "chat_data") {
+        return chat(message);
+    }
+    if (name == "ancillary_data") {
+        return storeCallerData(id, client, message);
+    }
+    if (name == "change_line_state") {
+        return changeLineState(client, message);
+    }
+    if (name == "change_line_flags") {
+        return changeLineFlags(message);
+    }
+    if (name == "change_global_state") {
+        return changeGlobalState(message);
+    }
+    return {{}, "unknown command"};
+}
+
+UnitState::Result UnitState::setHandset(Client& client, const Message& message)
+{
+    const std::string id = text(message, "id");
+    unsigned handset = 0;
+    if (id == "none") {
+        client.handset = -1;
+    } else if (parseUnsigned(id, 4, handset)) {
+        client.handset = int(handset);
+    } else {
+        return {{}, "bad handset id"};
+    }
+    return {};
+}
+
+UnitState::Result UnitState::setSurface(int id, Client& client, const Message& message)
+{
+    unsigned surface = 0;
+    if (!parseUnsigned(text(message, "surface"), surfaceCount, surface)) {
+        return {{}, "bad surface"};
+    }
+    Result result;
+    if (client.surface == int(surface)) {
+        return result;
+    }
+    const auto before = onlineSurfaces();
+    std::vector<Message> seenBefore;
+    for (unsigned line = 0; line < numLines; ++line) {
+        seenBefore.push_back(lineStatus(line, client));
+    }
+    client.surface = int(surface);
+    sendSurfaceChanges(before, result.deliveries);
+    // The client now stands elsewhere: calls at its old and new surface
+    // change between the local and the remote form for it alone.
+    for (unsigned line = 0; line < numLines; ++line) {
+        Message now = lineStatus(line, client);
+        if (now.attributes.get_string("status", "") !=
+            seenBefore[line].attributes.get_string("status", "")) {
+            result.deliveries.push_back({id, std::move(now)});
+        }
+    }
+    return result;
+}
+
+UnitState::Result UnitState::chat(const Message& message)
+{
+    const std::string from = text(message, "from");
+    const std::string body = text(message, "text");
+    if (body.empty()) {
+        return {{}, "empty chat text"};
+    }
+    Result result;
+    for (const auto& entry : clients) {
+        Message m = named("chat_data");
+        m.attributes.set_string("from", from);
+        m.attributes.set_string("text", body);
+        result.deliveries.push_back({entry.first, std::move(m)});
+    }
+    return result;
+}
+
+UnitState::Result UnitState::storeCallerData(int id, const Client& client, const Message& message)
+{
+    unsigned line = 0;
+    if (!parseUnsigned(text(message, "line_id"), numLines, line)) {
+        return {{}, "bad line id"};
+    }
+    // A call held or answered at another surface belongs to that surface;
+    // clients that see it in the remote form send resets the unit must not
+    // take as edits.
+    if (isRemote(lines[line], client) || lines[line].state == State::NotInstalled) {
+        return {{}, "line not at this surface"};
+    }
+    Caller c;
+    c.name = text(message, "name");
+    c.location = text(message, "location");
+    c.topic = text(message, "topic");
+    c.notes = text(message, "notes");
+    if (!parseKeyed(message, "gender", "genderidx", genderKeys(), c.gender, c.genderidx) ||
+        !parseKeyed(message, "mood", "moodidx", moodKeys(), c.mood, c.moodidx)) {
+        return {{}, "bad gender or mood"};
+    }
+    Result result;
+    setCaller(line, c, id, result.deliveries);
+    return result;
+}
+
+// --- Line commands -----------------------------------------------------------
+
+UnitState::Result UnitState::changeLineState(const Client& client, const Message& message)
+{
+    const std::string target = text(message, "line_id");
+    const std::string command = text(message, "command");
+    if (target == "unlocked") {
+        if (command == "busy" || command == "unbusy") {
+            return busyOut(client, command == "busy");
+        }
+        return {{}, "bad command"};
+    }
+    if (target == "priority") {
+        if (command != "air") {
+            return {{}, "bad command"};
+        }
+        for (unsigned line = 0; line < numLines; ++line) {
+            if (lines[line].priority) {
+                return lineCommand(client, line, command);
+            }
+        }
+        return {{}, "no priority line"};
+    }
+    unsigned line = 0;
+    if (!parseUnsigned(target, numLines, line)) {
+        return {{}, "bad line id"};
+    }
+    if (command != "drop" && command != "hold" && command != "air" && command != "handset") {
+        return {{}, "bad command"};
+    }
+    return lineCommand(client, line, command);
+}
+
+UnitState::Result UnitState::lineCommand(const Client& client, unsigned index,
+                                         const std::string& command)
+{
+    Line& line = lines[index];
+    if (!hasCall(line.state)) {
+        return {{}, "no call on the line"};
+    }
+    const int handset = client.handset;
+    if (onOtherHandset(line, handset)) {
+        return {{}, "call is on another handset"};
+    }
+    // The lock keeps a call on air until it is released.
+    if (line.state == State::Air && line.locked) {
+        return {{}, "line locked on air"};
+    }
+    Result result;
+    if (command == "drop") {
+        endCall(index, result.deliveries);
+    } else if (command == "hold") {
+        if (client.surface < 0) {
+            return {{}, "no surface"};
+        }
+        const State held = holdStateAt(client.surface);
+        if (line.state == held && line.location == client.surface) {
+            return result;
+        }
+        setState(index, held, client.surface, result.deliveries);
+    } else if (command == "air") {
+        if (client.surface < 0 || std::string(surfaces[client.surface].type) != "studio") {
+            return {{}, "not a studio surface"};
+        }
+        if (line.state == State::Air) {
+            return result;
+        }
+        const int channel = freeAirChannel();
+        if (channel < 0) {
+            return {{}, "both air channels in use"};
+        }
+        setState(index, State::Air, channel, result.deliveries);
+    } else { // handset
+        if (handset < 0) {
+            return {{}, "no handset"};
+        }
+        if (line.state == State::Handset) {
+            return result; // already on this handset
+        }
+        // One call per handset: the one there goes on hold at its surface.
+        for (unsigned other = 0; other < numLines; ++other) {
+            if (lines[other].state == State::Handset && lines[other].location == handset) {
+                setState(other, holdStateAt(handset), handset, result.deliveries);
+            }
+        }
+        setState(index, State::Handset, handset, result.deliveries);
+    }
+    return result;
+}
+
+UnitState::Result UnitState::busyOut(const Client& client, bool busy)
+{
+    Result result;
+    if (busy) {
+        if (busiedOut) {
+            return result;
+        }
+        busiedOut = true;
+        busyOwner = client.surface;
+        for (unsigned line = 0; line < numLines; ++line) {
+            if (lines[line].state == State::Idle && !lines[line].locked) {
+                setState(line, State::BusiedOut, busyOwner, result.deliveries);
+            }
+        }
+    } else {
+        const bool wasBusied = busiedOut;
+        busiedOut = false;
+        for (unsigned line = 0; line < numLines; ++line) {
+            if (lines[line].state == State::BusiedOut && !lines[line].locked) {
+                setState(line, State::Idle, -1, result.deliveries);
+            }
+        }
+        if (!wasBusied) {
+            return result;
+        }
+    }
+    sendSystem(result.deliveries);
+    return result;
+}
+
+UnitState::Result UnitState::changeLineFlags(const Message& message)
+{
+    unsigned index = 0;
+    if (!parseUnsigned(text(message, "line_id"), numLines, index)) {
+        return {{}, "bad line id"};
+    }
+    bool state = false;
+    if (!parseBool(text(message, "state"), state)) {
+        return {{}, "bad flag state"};
+    }
+    const std::string flag = text(message, "flag");
+    Line& line = lines[index];
+    if (line.state == State::NotInstalled) {
+        return {{}, "line not installed"};
+    }
+    Result result;
+    if (flag == "locked") {
+        if (line.locked != state) {
+            line.locked = state;
+            sendLine(index, result.deliveries);
+        }
+    } else if (flag == "priority") {
+        // Priority marks the call to put on air next: only a waiting call,
+        // and only one at a time.
+        if (state && !isWaiting(line.state) && line.state != State::Handset) {
+            return {{}, "no waiting call on the line"};
+        }
+        for (unsigned i = 0; i < numLines; ++i) {
+            const bool want = state && i == index;
+            if (lines[i].priority != want && (state || i == index)) {
+                lines[i].priority = want;
+                sendLine(i, result.deliveries);
+            }
+        }
+    } else {
+        return {{}, "unknown flag"};
+    }
+    return result;
+}
+
+UnitState::Result UnitState::changeGlobalState(const Message& message)
+{
+    if (text(message, "state") != "aa") {
+        return {{}, "unknown global state"};
+    }
+    bool enabled = false;
+    if (!parseBool(text(message, "enabled"), enabled)) {
+        return {{}, "bad enabled value"};
+    }
+    Result result;
+    if (enabled != aaEnabled) {
+        aaEnabled = enabled;
+        sendSystem(result.deliveries);
+    }
+    return result;
+}
+
+// --- Operator ----------------------------------------------------------------
+
+UnitState::Result UnitState::ring(unsigned line)
+{
+    if (line >= numLines) {
+        return {{}, "bad line"};
+    }
+    if (lines[line].state != State::Idle) {
+        return {{}, "line not idle"};
+    }
+    Result result;
+    ringOn(line, result.deliveries);
+    return result;
+}
+
+UnitState::Result UnitState::hangUp(unsigned line)
+{
+    if (line >= numLines) {
+        return {{}, "bad line"};
+    }
+    if (!hasCall(lines[line].state)) {
+        return {{}, "no call on the line"};
+    }
+    Result result;
+    endCall(line, result.deliveries);
+    return result;
+}
+
+// --- Time --------------------------------------------------------------------
+
+std::vector<Delivery> UnitState::tick()
+{
+    Out out;
+    for (const auto& entry : clients) {
+        out.push_back({entry.first, named("timer_tick")});
+    }
+    for (Line& line : lines) {
+        ++line.time;
+    }
+    for (unsigned i = 0; i < numLines; ++i) {
+        const Line& line = lines[i];
+        if (line.state != State::Ringing || line.time % ringPeriod != 0) {
+            continue;
+        }
+        if (aaEnabled && 1 + line.time / ringPeriod >= autoAttendantRing) {
+            setState(i, State::AutoAttendant, -1, out);
+        } else {
+            sendLine(i, out); // the ring count moved on
+        }
+    }
+    if (scenario == Scenario::Busy) {
+        runScenario(out);
+    }
+    return out;
+}
+
+void UnitState::runScenario(Out& out)
+{
+    for (unsigned i = 0; i < numLines; ++i) {
+        Line& line = lines[i];
+        // Waiting callers give up now and then; a ringing phone more often.
+        if (isWaiting(line.state) && chance(line.state == State::Ringing ? 90 : 400)) {
+            endCall(i, out);
+            continue;
+        }
+        if (line.due > 0) {
+            --line.due;
+        }
+        if (line.due != 0) {
+            continue;
+        }
+        switch (line.state) {
+        case State::Ringing:
+            // With the auto attendant on, it takes unanswered calls instead.
+            if (!aaEnabled) {
+                screen(i, out);
+            }
+            break;
+        case State::AutoAttendant:
+            screen(i, out);
+            break;
+        case State::Handset:
+            if (line.location == autoScreenerSurface) {
+                // Now and then the screener marks a call to go on air next.
+                if (chance(3) && std::none_of(lines.begin(), lines.end(),
+                                              [](const Line& l) { return l.priority; })) {
+                    line.priority = true;
+                }
+                setState(i, State::ScreenedHold, autoScreenerSurface, out);
+            }
+            break;
+        case State::Air:
+            endCall(i, out);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The host takes the screened calls on air as channels come free: the
+    // priority call first, then the one that has waited longest.
+    for (int channel = freeAirChannel(); channel >= 0; channel = freeAirChannel()) {
+        int next = -1;
+        for (unsigned i = 0; i < numLines; ++i) {
+            const Line& line = lines[i];
+            if (line.state != State::ScreenedHold || line.location != autoScreenerSurface ||
+                line.due != 0) {
+                continue;
+            }
+            if (next < 0 || (line.priority && !lines[next].priority) ||
+                (line.priority == lines[next].priority && line.time > lines[next].time)) {
+                next = int(i);
+            }
+        }
+        if (next < 0) {
+            break;
+        }
+        setState(unsigned(next), State::Air, channel, out);
+    }
+
+    // New calls: about one every fourteen seconds while lines are free.
+    if (chance(14) && activeCalls() + 3 <= numLines) {
+        std::vector<unsigned> free;
+        for (unsigned i = 0; i < numLines; ++i) {
+            if (lines[i].state == State::Idle && !lines[i].locked && !lines[i].utility) {
+                free.push_back(i);
+            }
+        }
+        if (!free.empty()) {
+            ringOn(free[draw(0, unsigned(free.size()) - 1)], out);
+        }
+    }
+}
+
+// The automatic screener answers on its desk's handset, one call at a time,
+// and fills in who is calling.
+void UnitState::screen(unsigned line, Out& out)
+{
+    for (unsigned i = 0; i < numLines; ++i) {
+        if (lines[i].state == State::Handset && lines[i].location == autoScreenerSurface) {
+            return; // busy; try again next second
+        }
+    }
+    std::vector<size_t> unused;
+    const std::vector<Caller>& book = builtInCallers();
+    for (size_t k = 0; k < book.size(); ++k) {
+        if (std::none_of(lines.begin(), lines.end(),
+                         [&](const Line& l) { return l.caller.name == book[k].name; })) {
+            unused.push_back(k);
+        }
+    }
+    setState(line, State::Handset, autoScreenerSurface, out);
+    if (!unused.empty()) {
+        setCaller(line, book[unused[draw(0, unsigned(unused.size()) - 1)]], -1, out);
+    }
+}
+
+void UnitState::ringOn(unsigned line, Out& out)
+{
+    setState(line, State::Ringing, -1, out);
+}
+
+// How long the busy scenario leaves a call in its new state.
+void UnitState::plan(unsigned index)
+{
+    Line& line = lines[index];
+    line.due = -1;
+    if (scenario != Scenario::Busy) {
+        return;
+    }
+    switch (line.state) {
+    case State::Ringing:
+        line.due = int(draw(5, 11));
+        break;
+    case State::AutoAttendant:
+        line.due = int(draw(8, 20));
+        break;
+    case State::Handset:
+        if (line.location == autoScreenerSurface) {
+            line.due = int(draw(12, 30));
+        }
+        break;
+    case State::ScreenedHold:
+        if (line.location == autoScreenerSurface) {
+            line.due = int(draw(15, 60));
+        }
+        break;
+    case State::Air:
+        line.due = int(draw(45, 150));
+        break;
+    default:
+        break;
+    }
+}
+
+unsigned UnitState::draw(unsigned low, unsigned high)
+{
+    // The engine's output is fixed by the standard; the library's
+    // distributions are not, so the same seed gives the same run anywhere.
+    return low + unsigned(random() % (std::uint64_t(high) - low + 1));
+}
+
+bool UnitState::chance(unsigned oneIn)
+{
+    return random() % oneIn == 0;
+}
+
+// --- Changes -------------------------------------------------------------------
+
+// Every change of state restarts the line's timer and is broadcast.
+void UnitState::setState(unsigned index, State state, int location, Out& out)
+{
+    Line& line = lines[index];
+    if (state == State::Idle && busiedOut && !line.locked) {
+        state = State::BusiedOut;
+        location = busyOwner;
+    }
+    line.state = state;
+    line.location = location;
+    line.time = 0;
+    if (!hasCall(state) || state == State::Air) {
+        line.priority = false;
+    }
+    plan(index);
+    sendLine(index, out);
+}
+
+void UnitState::endCall(unsigned line, Out& out)
+{
+    setState(line, State::Idle, -1, out);
+    setCaller(line, Caller(), -1, out);
+}
+
+void UnitState::setCaller(unsigned line, const Caller& caller, int localClient, Out& out)
+{
+    if (lines[line].caller == caller) {
+        return;
+    }
+    lines[line].caller = caller;
+    sendCaller(line, localClient, out);
+}
+
+// --- Views -----------------------------------------------------------------------
+
+bool UnitState::hasCall(State state)
+{
+    return state == State::Ringing || state == State::AutoAttendant || state == State::Hold ||
+           state == State::ScreenedHold || state == State::Handset || state == State::Air;
+}
+
+bool UnitState::isWaiting(State state)
+{
+    return state == State::Ringing || state == State::AutoAttendant || state == State::Hold ||
+           state == State::ScreenedHold;
+}
+
+bool UnitState::isRemote(const Line& line, const Client& client) const
+{
+    switch (line.state) {
+    case State::Hold:
+    case State::ScreenedHold:
+    case State::Handset:
+    case State::BusiedOut:
+        return line.location >= 0 && line.location != client.surface;
+    default:
+        return false;
+    }
+}
+
+bool UnitState::onOtherHandset(const Line& line, int handset) const
+{
+    return line.state == State::Handset && line.location != handset;
+}
+
+UnitState::State UnitState::holdStateAt(int surface) const
+{
+    return std::string(surfaces[surface].type) == "screener" ? State::ScreenedHold : State::Hold;
+}
+
+int UnitState::freeAirChannel() const
+{
+    bool taken[2] = {false, false};
+    for (unsigned i = 0; i < numLines; ++i) {
+        if (lines[i].state == State::Air) {
+            taken[lines[i].location & 1] = true;
+        }
+    }
+    return !taken[0] ? 0 : !taken[1] ? 1 : -1;
+}
+
+unsigned UnitState::activeCalls() const
+{
+    return unsigned(std::count_if(lines.begin(), lines.begin() + numLines,
+                                  [](const Line& l) { return hasCall(l.state); }));
+}
+
+Message UnitState::lineStatus(unsigned index, const Client& client) const
+{
+    const Line& line = lines[index];
+    const bool remote = isRemote(line, client);
+    const char* status = "on hook (idle)";
+    switch (line.state) {
+    case State::NotInstalled:
+        status = "not installed";
+        break;
+    case State::Idle:
+        break;
+    case State::BusiedOut:
+        status = remote ? "remote (busied out)" : "disabled (busied out)";
+        break;
+    case State::Ringing:
+        status = "ringing";
+        break;
+    case State::AutoAttendant:
+        status = "on auto attendant";
+        break;
+    case State::Hold:
+        status = remote ? "remote (on hold)" : "on hold";
+        break;
+    case State::ScreenedHold:
+        status = remote ? "remote (on screened hold)" : "on screened hold";
+        break;
+    case State::Handset:
+        status = remote ? "remote (on handset)" : "on handset";
+        break;
+    case State::Air:
+        status = "on air";
+        break;
+    }
+    Message m = named("line_status");
+    m.attributes.set_uint("line_id", index);
+    m.attributes.set_string("status", status);
+    m.attributes.set_int("location", std::max(line.location, 0));
+    m.attributes.set_uint("time", line.time);
+    m.attributes.set_uint("ring_num",
+                          line.state == State::Ringing ? 1 + line.time / ringPeriod : 0);
+    m.attributes.set_bool("utility", line.utility);
+    m.attributes.set_bool("priority", line.priority);
     m.attributes.set_bool("override", false);
-    m.attributes.set_bool("locked", l.locked);
+    m.attributes.set_bool("locked", line.locked);
     return m;
 }
 
-Message UnitState::callerData(unsigned line) const
+Message UnitState::callerData(unsigned line, bool local) const
 {
     const Caller& c = lines[line].caller;
-    Message m;
-    m.name = "ancillary_data";
+    Message m = named("ancillary_data");
     m.attributes.set_uint("line_id", line);
     m.attributes.set_string("name", c.name);
     m.attributes.set_string("location", c.location);
@@ -138,13 +838,13 @@ Message UnitState::callerData(unsigned line) const
     m.attributes.set_uint("genderidx", c.genderidx);
     m.attributes.set_string("mood", c.mood);
     m.attributes.set_uint("moodidx", c.moodidx);
+    m.attributes.set_bool("local", local);
     return m;
 }
 
 Message UnitState::systemStatus() const
 {
-    Message m;
-    m.name = "system_status";
+    Message m = named("system_status");
     m.attributes.set_uint("num_lines", numLines);
     m.attributes.set_bool("aa_enabled", aaEnabled);
     m.attributes.set_bool("busied_out", busiedOut);
@@ -153,191 +853,73 @@ Message UnitState::systemStatus() const
 
 Message UnitState::surfaceStatus(unsigned id) const
 {
-    Message m;
-    m.name = "surface_status";
+    Message m = named("surface_status");
     m.attributes.set_uint("id", id);
-    m.attributes.set_bool("online", surfaces[id].online);
+    m.attributes.set_bool("online", surfaceOnline(id));
     m.attributes.set_string("type", surfaces[id].type);
     return m;
 }
 
-std::vector<Message> UnitState::snapshot() const
+// A surface is online while its console is there or a client stands for it.
+bool UnitState::surfaceOnline(unsigned id) const
+{
+    if (surfaces[id].installedOnline) {
+        return true;
+    }
+    return std::any_of(clients.begin(), clients.end(),
+                       [id](const auto& entry) { return entry.second.surface == int(id); });
+}
+
+std::array<bool, UnitState::surfaceCount> UnitState::onlineSurfaces() const
+{
+    std::array<bool, surfaceCount> online{};
+    for (unsigned id = 0; id < surfaceCount; ++id) {
+        online[id] = surfaceOnline(id);
+    }
+    return online;
+}
+
+void UnitState::sendSurfaceChanges(const std::array<bool, surfaceCount>& before, Out& out) const
+{
+    for (unsigned id = 0; id < surfaceCount; ++id) {
+        if (surfaceOnline(id) != before[id]) {
+            for (const auto& entry : clients) {
+                out.push_back({entry.first, surfaceStatus(id)});
+            }
+        }
+    }
+}
+
+std::vector<Message> UnitState::snapshotFor(const Client& client) const
 {
     std::vector<Message> out{systemStatus()};
-    for (unsigned id = 0; id < 4; ++id) {
+    for (unsigned id = 0; id < surfaceCount; ++id) {
         out.push_back(surfaceStatus(id));
     }
     for (unsigned line = 0; line < numLines; ++line) {
-        out.push_back(callerData(line));
-        out.push_back(lineStatus(line));
+        out.push_back(callerData(line, false));
+        out.push_back(lineStatus(line, client));
     }
     return out;
 }
 
-bool UnitState::hasCall(unsigned line) const
+void UnitState::sendLine(unsigned line, Out& out) const
 {
-    const std::string& s = lines[line].status;
-    return s == "ringing" || s == "on hold" || s == "on screened hold" || s == "on handset" ||
-           s == "on air";
-}
-
-int UnitState::freeAirChannel() const
-{
-    bool taken[2] = {false, false};
-    for (const SimLine& l : lines) {
-        if (l.status == "on air" && (l.location == 0 || l.location == 1)) {
-            taken[l.location] = true;
-        }
-    }
-    return !taken[0] ? 0 : !taken[1] ? 1 : -1;
-}
-
-// Every change of state restarts the line's timer.
-void UnitState::setStatus(unsigned line, const char* status, int location,
-                          std::vector<Message>& out)
-{
-    SimLine& l = lines[line];
-    l.status = status;
-    l.location = location;
-    l.time = 0;
-    if (l.status != "on air") {
-        l.locked = false;
-    }
-    out.push_back(lineStatus(line));
-}
-
-std::vector<Message> UnitState::apply(const Message& command, const ClientRole& role)
-{
-    std::vector<Message> out;
-    if (command.name == "change_line_state") {
-        changeLineState(command, role, out);
-    } else if (command.name == "change_line_flags") {
-        changeLineFlags(command, out);
-    } else if (command.name == "change_global_state") {
-        if (command.attributes.get_string("state", "") == "aa") {
-            aaEnabled = command.attributes.get_bool("enabled", false);
-            out.push_back(systemStatus());
-        }
-    }
-    return out;
-}
-
-void UnitState::changeLineState(const Message& command, const ClientRole& role,
-                                std::vector<Message>& out)
-{
-    const std::string what = command.attributes.get_string("command", "");
-    const std::string target = command.attributes.get_string("line_id", "");
-
-    if (target == "unlocked" && (what == "busy" || what == "unbusy")) {
-        busiedOut = what == "busy";
-        for (unsigned line = 0; line < numLines; ++line) {
-            const std::string& s = lines[line].status;
-            if (busiedOut && s == idle && !lines[line].locked) {
-                setStatus(line, "disabled (busied out)", 0, out);
-            } else if (!busiedOut && s == "disabled (busied out)") {
-                setStatus(line, idle, 0, out);
-            }
-        }
-        out.push_back(systemStatus());
-        return;
-    }
-
-    unsigned line = 0;
-    if (target == "priority") {
-        bool found = false;
-        for (unsigned i = 0; i < numLines && !found; ++i) {
-            if (lines[i].priority && hasCall(i)) {
-                line = i;
-                found = true;
-            }
-        }
-        if (!found || what != "air") {
-            return;
-        }
-    } else if (!parseLine(target, line)) {
-        return;
-    }
-
-    if (what == "drop") {
-        if (lines[line].status == "disabled (busied out)" ||
-            lines[line].status == "not installed") {
-            return;
-        }
-        lines[line].caller = Caller();
-        lines[line].priority = false;
-        setStatus(line, idle, 0, out);
-        out.push_back(callerData(line));
-        return;
-    }
-    if (!hasCall(line)) {
-        return;
-    }
-    if (what == "hold") {
-        const bool screener = role.surface < surfaces.size() &&
-                              std::string(surfaces[role.surface].type) == "screener";
-        setStatus(line, screener ? "on screened hold" : "on hold", 0, out);
-    } else if (what == "air") {
-        const int channel = freeAirChannel();
-        if (channel >= 0 && lines[line].status != "on air") {
-            lines[line].priority = false;
-            setStatus(line, "on air", channel, out);
-        }
-    } else if (what == "handset" && role.handset >= 0) {
-        // One call per handset: the one there before goes on hold.
-        for (unsigned i = 0; i < numLines; ++i) {
-            if (i != line && lines[i].status == "on handset" && lines[i].location == role.handset) {
-                setStatus(i, "on hold", 0, out);
-            }
-        }
-        setStatus(line, "on handset", role.handset, out);
+    for (const auto& entry : clients) {
+        out.push_back({entry.first, lineStatus(line, entry.second)});
     }
 }
 
-void UnitState::changeLineFlags(const Message& command, std::vector<Message>& out)
+void UnitState::sendCaller(unsigned line, int localClient, Out& out) const
 {
-    unsigned line = 0;
-    if (!parseLine(command.attributes.get_string("line_id", ""), line)) {
-        return;
-    }
-    const std::string flag = command.attributes.get_string("flag", "");
-    const bool state = command.attributes.get_bool("state", false);
-    if (flag == "locked") {
-        lines[line].locked = state;
-        out.push_back(lineStatus(line));
-    } else if (flag == "priority") {
-        for (unsigned i = 0; i < numLines; ++i) {
-            const bool want = state && i == line;
-            if (lines[i].priority != want) {
-                lines[i].priority = want;
-                out.push_back(lineStatus(i));
-            }
-        }
+    for (const auto& entry : clients) {
+        out.push_back({entry.first, callerData(line, entry.first == localClient)});
     }
 }
 
-bool UnitState::storeCallerData(const Message& data, Message& echo)
+void UnitState::sendSystem(Out& out) const
 {
-    unsigned line = 0;
-    if (!parseLine(data.attributes.get_string("line_id", ""), line)) {
-        return false;
-    }
-    Caller& c = lines[line].caller;
-    const MessageAttributes& a = data.attributes;
-    c.name = a.get_string("name", "");
-    c.location = a.get_string("location", "");
-    c.topic = a.get_string("topic", "");
-    c.notes = a.get_string("notes", "");
-    c.gender = a.get_string("gender", "unknown");
-    c.genderidx = a.get_uint("genderidx", 0);
-    c.mood = a.get_string("mood", "neutral");
-    c.moodidx = a.get_uint("moodidx", 0);
-    echo = callerData(line);
-    return true;
-}
-
-void UnitState::tick()
-{
-    for (SimLine& l : lines) {
-        ++l.time;
+    for (const auto& entry : clients) {
+        out.push_back({entry.first, systemStatus()});
     }
 }

@@ -1,79 +1,173 @@
 #pragma once
 
+#include "caller.h"
 #include "message/message.h"
 
 #include <array>
+#include <cstdint>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
-// What one client has told the unit about itself.
-struct ClientRole
+// One message for one client of the unit.
+struct Delivery
 {
-    // Handset in use, -1 for none.
-    int handset = -1;
-    // Surface the client stands for (0-5).
-    unsigned surface = 4;
+    int client;
+    Message message;
 };
 
-// The simulated unit's lines, surfaces and system flags. It answers a resync
-// with a snapshot and turns each command into the status messages a unit
-// would broadcast. Knows nothing of sockets.
+// The simulated unit without its sockets: lines, surfaces, system flags and
+// the clients that have logged in. Every call takes what a client sent (or
+// one second passing) and returns the messages each client receives, so the
+// model is driven and checked without a network. Clients see calls held or
+// on a handset at their own surface in the local form and every other
+// client's in the remote form, which is why the output is per client.
+//
+// Time only moves through tick(), and every random choice comes from one
+// generator seeded in the options: a run is repeated exactly by the same
+// seed and the same sequence of calls.
 class UnitState
 {
 public:
-    static constexpr unsigned numLines = 12;
+    enum class Scenario {
+        // The demo state; nothing changes unless a client or the operator
+        // acts (the auto attendant still answers when it is on).
+        Quiet,
+        // Calls arrive, are screened, wait, go on air and end on their own.
+        Busy,
+    };
+    struct Options
+    {
+        unsigned lines = 12; // 12 or 6
+        Scenario scenario = Scenario::Quiet;
+        std::uint32_t seed = 1;
+    };
+    // What a request did: the messages to deliver, or why it was ignored
+    // (empty when accepted; an accepted request that changes nothing
+    // delivers nothing).
+    struct Result
+    {
+        std::vector<Delivery> deliveries;
+        std::string refusal;
+    };
 
-    // Starts with a demo mix of calls: ringing, held, screened, on air on
-    // both channels, on a handset, idle and busied out.
-    UnitState();
+    static constexpr unsigned maxLines = 12;
+    static constexpr unsigned surfaceCount = 6;
+    // The screener desk where the automatic screener of the busy scenario
+    // takes unanswered calls.
+    static constexpr int autoScreenerSurface = 3;
+    // A ringing call rings every six seconds; the auto attendant answers it
+    // at its third ring.
+    static constexpr unsigned ringPeriod = 6;
+    static constexpr unsigned autoAttendantRing = 3;
 
-    std::vector<Message> snapshot() const;
-    // The messages to broadcast after `command`; empty when it changes
-    // nothing or is not understood.
-    std::vector<Message> apply(const Message& command, const ClientRole& role);
-    // Stores caller data sent by a client; false for a bad line. `echo`
-    // receives the data as the unit broadcasts it.
-    bool storeCallerData(const Message& data, Message& echo);
-    // One second passes on every line's timer.
-    void tick();
+    explicit UnitState(const Options& options);
+
+    unsigned lineCount() const { return numLines; }
+
+    // A client has logged in; it stands for no surface until "set_config".
+    int join();
+    std::vector<Delivery> leave(int client);
+    Result receive(int client, const Message& message);
+    // One second: a "timer_tick" to everyone first, then what the second
+    // brought (rings, the auto attendant, the busy scenario's calls).
+    std::vector<Delivery> tick();
+
+    // The operator's hand on the telephone network: a new call rings on a
+    // line, or a caller hangs up.
+    Result ring(unsigned line);
+    Result hangUp(unsigned line);
 
 private:
-    struct Caller
-    {
-        std::string name, location, topic, notes;
-        std::string gender = "unknown";
-        unsigned genderidx = 0;
-        std::string mood = "neutral";
-        unsigned moodidx = 0;
+    enum class State {
+        NotInstalled,
+        Idle,
+        BusiedOut,
+        Ringing,
+        AutoAttendant,
+        Hold,
+        ScreenedHold,
+        Handset,
+        Air,
     };
-    struct SimLine
+    struct Line
     {
-        std::string status = "on hook (idle)";
-        int location = 0;
+        State state = State::Idle;
+        // The surface a call is held or answered at (or that busied the line
+        // out), -1 for none; on air, the air channel 0 or 1.
+        int location = -1;
         unsigned time = 0;
         bool locked = false;
         bool priority = false;
         bool utility = false;
         Caller caller;
+        // Seconds until the busy scenario's next step for this call; -1 when
+        // it has none.
+        int due = -1;
     };
-    struct SimSurface
+    struct Surface
     {
-        bool online;
         const char* type;
+        bool installedOnline; // a console of the unit itself is there
     };
+    struct Client
+    {
+        int surface = -1;
+        int handset = -1;
+    };
+    using Out = std::vector<Delivery>;
 
-    Message lineStatus(unsigned line) const;
-    Message callerData(unsigned line) const;
+    void loadDemo();
+    std::vector<Message> snapshotFor(const Client& client) const;
+    Message lineStatus(unsigned line, const Client& client) const;
+    Message callerData(unsigned line, bool local) const;
     Message systemStatus() const;
     Message surfaceStatus(unsigned id) const;
-    void setStatus(unsigned line, const char* status, int location, std::vector<Message>& out);
-    bool hasCall(unsigned line) const;
-    int freeAirChannel() const;
-    void changeLineState(const Message& command, const ClientRole& role, std::vector<Message>& out);
-    void changeLineFlags(const Message& command, std::vector<Message>& out);
+    bool surfaceOnline(unsigned id) const;
+    std::array<bool, surfaceCount> onlineSurfaces() const;
+    void sendSurfaceChanges(const std::array<bool, surfaceCount>& before, Out& out) const;
+    void sendLine(unsigned line, Out& out) const;
+    void sendCaller(unsigned line, int localClient, Out& out) const;
+    void sendSystem(Out& out) const;
 
-    std::array<SimLine, numLines> lines;
-    std::array<SimSurface, 6> surfaces;
+    bool isRemote(const Line& line, const Client& client) const;
+    static bool hasCall(State state);
+    static bool isWaiting(State state);
+    bool onOtherHandset(const Line& line, int handset) const;
+    State holdStateAt(int surface) const;
+    int freeAirChannel() const;
+    unsigned activeCalls() const;
+
+    void setState(unsigned line, State state, int location, Out& out);
+    void endCall(unsigned line, Out& out);
+    void setCaller(unsigned line, const Caller& caller, int localClient, Out& out);
+    void plan(unsigned line);
+
+    Result setHandset(Client& client, const Message& message);
+    Result setSurface(int id, Client& client, const Message& message);
+    Result chat(const Message& message);
+    Result storeCallerData(int id, const Client& client, const Message& message);
+    Result changeLineState(const Client& client, const Message& message);
+    Result lineCommand(const Client& client, unsigned line, const std::string& command);
+    Result busyOut(const Client& client, bool busy);
+    Result changeLineFlags(const Message& message);
+    Result changeGlobalState(const Message& message);
+
+    void runScenario(Out& out);
+    void screen(unsigned line, Out& out);
+    void ringOn(unsigned line, Out& out);
+    unsigned draw(unsigned low, unsigned high);
+    bool chance(unsigned oneIn);
+
+    unsigned numLines;
+    Scenario scenario;
+    std::mt19937 random;
+    std::array<Line, maxLines> lines;
+    std::array<Surface, surfaceCount> surfaces;
+    std::map<int, Client> clients;
+    int nextClient = 1;
     bool aaEnabled = false;
     bool busiedOut = false;
+    int busyOwner = -1;
 };

@@ -1,0 +1,228 @@
+#include "simunit.h"
+
+#include <QLoggingCategory>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A client written against the wire alone: NUL-framed XML out, decoded
+// messages in.
+class RawClient
+{
+public:
+    explicit RawClient(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        connected = socket.waitForConnected(5000);
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] {
+            pending += socket.readAll();
+            int end;
+            while ((end = pending.indexOf('\0')) >= 0) {
+                received.emplace_back(pending.left(end).toStdString());
+                pending.remove(0, end + 1);
+            }
+        });
+    }
+    void send(const QByteArray& xml) { socket.write(xml + '\0'); }
+    // Waits for a message for which `match` holds, among those not yet
+    // looked at; returns it or null.
+    template <typename Match> const Message* waitFor(Match match, int timeoutMs = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            for (; checked < received.size(); ++checked) {
+                if (match(received[checked])) {
+                    return &received[checked++];
+                }
+            }
+            if (timer.elapsed() > timeoutMs || socket.state() != QAbstractSocket::ConnectedState) {
+                return nullptr;
+            }
+            QTest::qWait(10); // the unit runs in this thread's event loop
+        }
+    }
+    const Message* waitForName(const char* name)
+    {
+        return waitFor([name](const Message& m) { return m.name == name; });
+    }
+    const Message* waitForLine(unsigned line, const char* status)
+    {
+        return waitFor([=](const Message& m) {
+            return m.name == "line_status" && m.attributes.get_uint("line_id", 99) == line &&
+                   m.attributes.get_string("status", "") == status;
+        });
+    }
+    bool logIn(const char* password)
+    {
+        send(QByteArray("<login id=\"console\" password=\"") + password +
+             "\" username=\"studio\"/>");
+        const Message* reply = waitForName("login");
+        return reply && reply->attributes.get_string("success", "") == "true";
+    }
+
+    QTcpSocket socket;
+    bool connected = false;
+    std::vector<Message> received;
+    size_t checked = 0;
+    QByteArray pending;
+};
+
+} // namespace
+
+class TestSimUnit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void loginIsRefusedThenAccepted();
+    void aBadFrameIsSkippedAndTheClientStays();
+    void anOversizeFrameDropsTheClient();
+    void aClientThatStopsReadingIsDropped();
+    void twoClientsSeeLocalAndRemoteForms();
+
+private:
+    std::unique_ptr<SimUnit> unit;
+};
+
+void TestSimUnit::initTestCase()
+{
+    // One line per message would bury the test output.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.info=false"));
+}
+
+void TestSimUnit::init()
+{
+    Credentials credentials;
+    credentials.userName = QStringLiteral("studio");
+    credentials.password = QStringLiteral("s3cret");
+    unit = std::make_unique<SimUnit>(credentials, UnitState::Options());
+    QVERIFY(unit->listen(QHostAddress::LocalHost, 0));
+}
+
+void TestSimUnit::cleanup()
+{
+    unit.reset();
+}
+
+void TestSimUnit::loginIsRefusedThenAccepted()
+{
+    RawClient client(unit->serverPort());
+    QVERIFY(client.connected);
+    QVERIFY(!client.logIn("wrong"));
+    // Not logged in: a resync gets nothing back. The unit answers in order,
+    // so an answer would arrive before the reply to the next login.
+    client.send("<resync/>");
+    QVERIFY(client.logIn("s3cret"));
+    const auto answers = std::count_if(client.received.begin(), client.received.end(),
+                                       [](const Message& m) { return m.name != "timer_tick"; });
+    QCOMPARE(answers, 2L); // the two login replies
+    client.send("<resync/>");
+    const Message* system = client.waitForName("system_status");
+    QVERIFY(system);
+    QCOMPARE(system->attributes.get_uint("num_lines", 0), 12u);
+}
+
+void TestSimUnit::aBadFrameIsSkippedAndTheClientStays()
+{
+    RawClient client(unit->serverPort());
+    QVERIFY(client.logIn("s3cret"));
+    client.send(QByteArray("\xff\xfe not xml at all", 17));
+    client.send("<<<>>>");
+    client.send("<resync");
+    client.send("<resync/>");
+    QVERIFY(client.waitForName("system_status"));
+    QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+void TestSimUnit::anOversizeFrameDropsTheClient()
+{
+    QSignalSpy gone(unit.get(), &SimUnit::clientGone);
+    RawClient client(unit->serverPort());
+    QVERIFY(client.logIn("s3cret"));
+    // One byte more than the limit, and the NUL not yet sent.
+    client.socket.write(QByteArray(SimUnit::defaultMaxFrame + 1, 'x'));
+    QVERIFY(gone.wait(5000));
+    QVERIFY(gone.first().first().toString().contains(QLatin1String("frame longer")));
+    QTRY_COMPARE_WITH_TIMEOUT(client.socket.state(), QAbstractSocket::UnconnectedState, 5000);
+
+    // A frame of exactly the limit is taken.
+    RawClient fine(unit->serverPort());
+    QVERIFY(fine.logIn("s3cret"));
+    QByteArray padded = "<resync/>";
+    padded.append(QByteArray(SimUnit::defaultMaxFrame - padded.size(), ' '));
+    fine.send(padded);
+    QVERIFY(fine.waitForName("system_status"));
+}
+
+void TestSimUnit::aClientThatStopsReadingIsDropped()
+{
+    unit->setLimits(SimUnit::defaultMaxFrame, 64 * 1024);
+    QSignalSpy gone(unit.get(), &SimUnit::clientGone);
+    QTcpSocket client;
+    client.setReadBufferSize(1024);
+    client.connectToHost(QHostAddress::LocalHost, unit->serverPort());
+    QVERIFY(client.waitForConnected(5000));
+    client.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    QByteArray requests("<login id=\"console\" password=\"s3cret\" username=\"studio\"/>");
+    requests.append('\0');
+    // Each resync answers about 8 KB; far more than the kernel's buffers
+    // hold while nobody reads.
+    for (int i = 0; i < 2000; ++i) {
+        requests.append("<resync/>");
+        requests.append('\0');
+    }
+    client.write(requests);
+    client.flush();
+    QVERIFY(gone.wait(10000));
+    QVERIFY(gone.first().first().toString().startsWith(QLatin1String("not reading")));
+}
+
+void TestSimUnit::twoClientsSeeLocalAndRemoteForms()
+{
+    RawClient studio(unit->serverPort());
+    RawClient screener(unit->serverPort());
+    QVERIFY(studio.logIn("s3cret"));
+    QVERIFY(screener.logIn("s3cret"));
+    studio.send("<set_handset_id id=\"0\"/>");
+    studio.send("<set_config surface=\"0\"/>");
+    screener.send("<set_handset_id id=\"1\"/>");
+    screener.send("<set_config surface=\"1\"/>");
+    screener.send("<resync/>");
+    QVERIFY(screener.waitForName("system_status"));
+
+    studio.send("<change_line_state command=\"handset\" line_id=\"3\"/>");
+    QVERIFY(studio.waitForLine(3, "on handset"));
+    QVERIFY(screener.waitForLine(3, "remote (on handset)"));
+
+    // Caller data goes to both, local for the one that typed it.
+    studio.send("<ancillary_data gender=\"male\" genderidx=\"1\" line_id=\"3\" location=\"Oslo\" "
+                "mood=\"happy\" moodidx=\"1\" name=\"Erik\" notes=\"\" topic=\"Snow\"/>");
+    auto caller = [](const Message& m) {
+        return m.name == "ancillary_data" && m.attributes.get_uint("line_id", 99) == 3;
+    };
+    const Message* own = studio.waitFor(caller);
+    const Message* other = screener.waitFor(caller);
+    QVERIFY(own && other);
+    QCOMPARE(own->attributes.get_string("local", ""), std::string("true"));
+    QCOMPARE(other->attributes.get_string("local", ""), std::string("false"));
+    QCOMPARE(other->attributes.get_string("name", ""), std::string("Erik"));
+
+    // The screener's hold is screened, and remote for the studio.
+    studio.send("<change_line_state command=\"hold\" line_id=\"3\"/>");
+    QVERIFY(screener.waitForLine(3, "remote (on hold)"));
+    screener.send("<change_line_state command=\"hold\" line_id=\"3\"/>");
+    QVERIFY(screener.waitForLine(3, "on screened hold"));
+    QVERIFY(studio.waitForLine(3, "remote (on screened hold)"));
+}
+
+QTEST_GUILESS_MAIN(TestSimUnit)
+#include "tst_simunit.moc"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the unit knows about one caller: the fields of an "ancillary_data"
+// message. The keys and indexes follow the caller editor's lists.
+struct Caller
+{
+    std::string name, location, topic, notes;
+    std::string gender = "unknown";
+    unsigned genderidx = 0;
+    std::string mood = "neutral";
+    unsigned moodidx = 0;
+
+    bool operator==(const Caller& other) const;
+    bool operator!=(const Caller& other) const { return !(*this == other); }
+};
+
+// Gender keys by index (unknown, male, female) and the ten mood keys.
+const std::vector<std::string>& genderKeys();
+const std::vector<std::string>& moodKeys();
+
+// Listeners the automatic screener draws from in the busy scenario.
+const std::vector<Caller>& builtInCallers();
