@@ -239,7 +239,11 @@ void LinePanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     painter->setFont(arial(textSize, true));
     drawTextIn(painter, headlineRegion(large), Qt::AlignLeft | Qt::AlignTop, headline);
     painter->setFont(arial(textSize, false));
-    drawTextIn(painter, detailRegion(large), Qt::AlignRight | Qt::AlignTop, detail);
+    // Right-aligned, an overlong detail would lose its beginning, where the
+    // topic is; its end gives way instead.
+    const QRectF detailBox = detailRegion(large);
+    drawTextIn(painter, detailBox, Qt::AlignRight | Qt::AlignTop,
+               painter->fontMetrics().elidedText(detail, Qt::ElideRight, int(detailBox.width())));
 
     painter->restore();
 }

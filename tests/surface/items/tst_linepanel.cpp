@@ -602,6 +602,16 @@ void TestLinePanel::textsKeepTheirDescendersButNotTheirOverflow()
     const QImage cut = render(overlong);
     QCOMPARE(darkIn(cut, QRect(133, 27, 37, 18), 200), 0);
     QVERIFY(darkIn(cut, QRect(170, 27, 130, 18), 100) > 0);
+    // It keeps its beginning, where the topic is, and gives up its end.
+    const Recording drawn = record(overlong);
+    bool elided = false;
+    for (const PaintOp& op : drawn.texts()) {
+        if (op.text.startsWith(QStringLiteral("A detail far too long"))) {
+            elided = op.text.endsWith(QChar(0x2026)) && !op.text.contains(QStringLiteral("mark"));
+            QVERIFY(op.rect.left() >= 170 - 1);
+        }
+    }
+    QVERIFY(elided);
 }
 
 QTEST_MAIN(TestLinePanel)
