@@ -17,6 +17,10 @@ struct Caller
     bool operator!=(const Caller& other) const { return !(*this == other); }
 };
 
+// A caller with the gender and mood keys of the given indexes.
+Caller makeCaller(const char* name, const char* location, const char* topic, const char* notes,
+                  unsigned genderidx, unsigned moodidx);
+
 // Gender keys by index (unknown, male, female) and the ten mood keys.
 const std::vector<std::string>& genderKeys();
 const std::vector<std::string>& moodKeys();

@@ -114,19 +114,7 @@ void UnitState::loadDemo()
         bool priority;
         Caller caller;
     };
-    auto caller = [](const char* name, const char* location, const char* topic, const char* notes,
-                     unsigned genderidx, unsigned moodidx) {
-        Caller c;
-        c.name = name;
-        c.location = location;
-        c.topic = topic;
-        c.notes = notes;
-        c.genderidx = genderidx;
-        c.gender = genderKeys()[genderidx];
-        c.moodidx = moodidx;
-        c.mood = moodKeys()[moodidx];
-        return c;
-    };
+    const auto caller = makeCaller;
     // Held calls sit at the software studio (4) and screener (5), so a newly
     // connected client sees some of them as its own and others as remote.
     const Demo demo[] = {
