@@ -249,6 +249,23 @@ void MainWindow::promptForPassword(const QString& key, const QPointer<ZAVIGui>& 
     }
 }
 
+bool MainWindow::connectStoredUnit(const QString& address, int port)
+{
+    for (int row = 0; row < unitModel.rowCount(); ++row) {
+        const QStringList parts =
+            unitModel.data(unitModel.index(row, 0)).toString().split(QLatin1Char(':'));
+        // A stored "host:08080" names the same unit as "host:8080".
+        if (parts.size() == 2 && parts.at(0) == address && parts.at(1).toInt() == port) {
+            tableUnits->selectionModel()->setCurrentIndex(unitModel.index(row, 0),
+                                                          QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+            handleConnect();
+            return true;
+        }
+    }
+    return false;
+}
+
 ZAVIGui* MainWindow::unitWindow(const QString& key) const
 {
     return openWindows.value(key);

@@ -28,6 +28,9 @@ public:
 
     // The open unit window registered under `key`, or null.
     ZAVIGui* unitWindow(const QString& key) const;
+    // Selects the first stored unit at this address and port and connects
+    // it, as Connect does; false when no stored unit matches.
+    bool connectStoredUnit(const QString& address, int port);
 
 public slots:
     void handleQuit();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+// The program's options: --help, --version and --connect ADDRESS[:PORT],
+// which opens a stored unit's window at start (studio machines autostart
+// their screener this way).
+class CommandLine
+{
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+
+public:
+    enum Outcome { Run, ShowHelp, ShowVersion, Error };
+
+    CommandLine();
+
+    // `arguments` includes the program name, as QCoreApplication::arguments().
+    Outcome parse(const QStringList& arguments);
+
+    QString errorText() const { return error; }
+    QString helpText() const { return parser.helpText(); }
+    bool connectRequested() const { return !address.isEmpty(); }
+    QString connectAddress() const { return address; }
+    int connectPort() const { return port; }
+
+private:
+    QCommandLineParser parser;
+    QCommandLineOption connectOption;
+    QString error;
+    QString address;
+    int port = 0;
+};
