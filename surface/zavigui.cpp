@@ -3,6 +3,7 @@
 #include "lines/lines.h"
 #include "surface/chat.h"
 #include "surface/infoedit.h"
+#include "surface/surfacekeys.h"
 #include "surface/top.h"
 
 #include <QBrush>
@@ -96,6 +97,7 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     chat = new Chat(&surfaceScene, &session);
     infoEdit = new InfoEdit(&surfaceScene, &session, lines);
     top = new Top(this, &surfaceScene, &palette, &session, lines);
+    keys = new SurfaceKeys(&surfaceView, lines, top, infoEdit, chat);
 
     offlineView.show();
 
@@ -116,6 +118,8 @@ ZAVIGui::~ZAVIGui()
     // The scene hands the focus on from a widget being deleted to the next
     // one, which may belong to a controller already gone.
     surfaceScene.setFocusItem(nullptr);
+    delete keys;
+    keys = nullptr;
     delete lines;
     lines = nullptr;
     delete chat;

@@ -15,6 +15,7 @@
 class Chat;
 class InfoEdit;
 class Lines;
+class SurfaceKeys;
 class Top;
 
 // The controller of one unit window: owns the unit's session and two
@@ -56,6 +57,7 @@ public:
     Chat* chatController() const { return chat; }
     InfoEdit* callerEditor() const { return infoEdit; }
     Top* surfaceController() const { return top; }
+    SurfaceKeys* keyboard() const { return keys; }
 
 signals:
     // One of the unit's windows was closed by the user.
@@ -91,6 +93,8 @@ private:
     Chat* chat = nullptr;
     InfoEdit* infoEdit = nullptr;
     Top* top = nullptr;
+    // Keyboard control beside the mouse; deleted before the controllers.
+    SurfaceKeys* keys = nullptr;
     QSettings settings;
     QString unitKey;
 };

@@ -22,6 +22,12 @@ void SurfaceButton::setText(QString newText)
     update();
 }
 
+void SurfaceButton::click()
+{
+    emit buttonPressed();
+    emit buttonReleased();
+}
+
 void SurfaceButton::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     // While the left button holds the grab, the scene forwards other buttons'

@@ -20,6 +20,10 @@ public:
     // Stores the label and repaints the button; a '\n' gives centred lines.
     void setText(QString text);
 
+    // Reports a press and its release as a mouse click does, for keyboard
+    // control: owners act on the press.
+    void click();
+
     bool isPressed() const { return pressed; }
     QString label() const { return text; }
 

@@ -1,0 +1,233 @@
+#include "surface/surfacekeys.h"
+
+#include "lines/line.h"
+#include "lines/lines.h"
+#include "surface/chat.h"
+#include "surface/infoedit.h"
+#include "surface/top.h"
+
+#include <QComboBox>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+// Over the status box of the line it is about.
+const QPointF dropHintOffset(140, 4);
+
+} // namespace
+
+SurfaceKeys::SurfaceKeys(QGraphicsView* view, Lines* lines, Top* top, InfoEdit* infoEdit,
+                         Chat* chat)
+    : view(view), lines(lines), top(top), infoEdit(infoEdit), chat(chat),
+      dropHint(QSizeF(410, 44), 13), helpHint(QSizeF(520, 330), 13)
+{
+    dropTimer.setSingleShot(true);
+    dropTimer.setInterval(dropConfirmMs);
+    connect(&dropTimer, &QTimer::timeout, this, &SurfaceKeys::disarmDrop);
+
+    QGraphicsScene* scene = view->scene();
+    dropHint.setZValue(20);
+    dropHint.setVisible(false);
+    scene->addItem(&dropHint);
+
+    helpHint.setLines({tr("Keys on the surface"), QString(), tr("Up, Down   select a line"),
+                       tr("A   ANSWER the selected line"), tr("H   HOLD the selected line"),
+                       tr("R   AIR the selected line"), tr("D twice   DROP the selected line"),
+                       tr("N   NEXT to air"), tr("Tab, Shift+Tab   caller editor and chat"),
+                       tr("Esc   back to the surface"), tr("F1   show or hide these keys")});
+    helpHint.setPos(252, 219);
+    helpHint.setZValue(21);
+    helpHint.setVisible(false);
+    scene->addItem(&helpHint);
+
+    connect(lines, &Lines::lineSelected, this, &SurfaceKeys::lineSelected);
+    view->installEventFilter(this);
+}
+
+// The hints are members: their destructors take them off the scene.
+SurfaceKeys::~SurfaceKeys() = default;
+
+bool SurfaceKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != view || event->type() != QEvent::KeyPress) {
+        return QObject::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    QGraphicsItem* focus = view->scene()->focusItem();
+    if (focus && focus->isWidget()) {
+        return widgetKey(key);
+    }
+    return surfaceKey(key);
+}
+
+bool SurfaceKeys::surfaceKey(QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    // Any key but F1 puts the list of keys away again.
+    if (event->key() != Qt::Key_F1) {
+        helpHint.setVisible(false);
+    }
+    if (event->key() != Qt::Key_D) {
+        disarmDrop();
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveSelection(-1);
+        return true;
+    case Qt::Key_Down:
+        moveSelection(1);
+        return true;
+    case Qt::Key_A:
+        pressOnSelectedLine(hasSelection ? lines->line(selectedLine)->answerLamp() : nullptr);
+        return true;
+    case Qt::Key_H:
+        pressOnSelectedLine(hasSelection ? lines->line(selectedLine)->holdLamp() : nullptr);
+        return true;
+    case Qt::Key_R:
+        pressOnSelectedLine(hasSelection ? lines->line(selectedLine)->airLamp() : nullptr);
+        return true;
+    case Qt::Key_D:
+        dropKey();
+        return true;
+    case Qt::Key_N:
+        // A hidden NEXT (a screener surface) cannot be pressed.
+        if (top->nextToAirButton()->isVisible()) {
+            top->nextToAirButton()->click();
+        }
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const QList<QWidget*> chain = tabChain();
+        if (!chain.isEmpty()) {
+            focusWidget(event->key() == Qt::Key_Tab ? chain.first() : chain.last());
+        }
+        return true;
+    }
+    case Qt::Key_F1:
+        helpHint.setVisible(!helpHint.isVisible());
+        return true;
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SurfaceKeys::widgetKey(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        // An open list of a box closes first; Esc then reaches us again.
+        leaveWidgets();
+        return true;
+    }
+    if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
+        return false;
+    }
+    const QList<QWidget*> chain = tabChain();
+    QGraphicsItem* focus = view->scene()->focusItem();
+    int at = -1;
+    for (int i = 0; i < chain.size(); ++i) {
+        if (chain.at(i)->graphicsProxyWidget() == focus) {
+            at = i;
+        }
+    }
+    if (at < 0) {
+        // The menu bar and the like keep their own Tab.
+        return false;
+    }
+    const int next = at + (event->key() == Qt::Key_Tab ? 1 : -1);
+    if (next < 0 || next >= chain.size()) {
+        leaveWidgets();
+    } else {
+        focusWidget(chain.at(next));
+    }
+    return true;
+}
+
+void SurfaceKeys::lineSelected(uint index, LineAttributes&)
+{
+    if (!hasSelection || index != selectedLine) {
+        disarmDrop();
+    }
+    hasSelection = true;
+    selectedLine = index;
+}
+
+void SurfaceKeys::moveSelection(int step)
+{
+    const int count = int(std::min(lines->lineCount(), Lines::maxLines));
+    if (count == 0) {
+        return;
+    }
+    int next = hasSelection ? int(selectedLine) + step : (step > 0 ? 0 : count - 1);
+    next = std::clamp(next, 0, count - 1);
+    lines->panelSelected(uint(next));
+}
+
+void SurfaceKeys::pressOnSelectedLine(SurfaceButton* button)
+{
+    if (button) {
+        button->click();
+    }
+}
+
+void SurfaceKeys::dropKey()
+{
+    if (!hasSelection) {
+        return;
+    }
+    if (dropTimer.isActive() && armedLine == selectedLine) {
+        disarmDrop();
+        lines->line(selectedLine)->dropItem()->click();
+        return;
+    }
+    armedLine = selectedLine;
+    dropTimer.start();
+    dropHint.setLines({tr("Press D again to drop line %1").arg(armedLine + 1)});
+    dropHint.setPos(lines->line(armedLine)->linePanel()->pos() + dropHintOffset);
+    dropHint.setVisible(true);
+}
+
+void SurfaceKeys::disarmDrop()
+{
+    dropTimer.stop();
+    dropHint.setVisible(false);
+}
+
+QList<QWidget*> SurfaceKeys::tabChain() const
+{
+    const QList<QWidget*> all{infoEdit->nameField(),  infoEdit->locationField(),
+                              infoEdit->topicField(), infoEdit->genderChoice(),
+                              infoEdit->moodChoice(), infoEdit->notesField(),
+                              chat->entryLine(),      chat->sendControl()};
+    QList<QWidget*> enabled;
+    for (QWidget* widget : all) {
+        if (widget->isEnabled() && widget->graphicsProxyWidget()) {
+            enabled.append(widget);
+        }
+    }
+    return enabled;
+}
+
+void SurfaceKeys::focusWidget(QWidget* widget)
+{
+    view->setFocus(Qt::TabFocusReason);
+    widget->graphicsProxyWidget()->setFocus(Qt::TabFocusReason);
+    widget->setFocus(Qt::TabFocusReason);
+}
+
+void SurfaceKeys::leaveWidgets()
+{
+    view->scene()->setFocusItem(nullptr);
+    view->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "surface/items/keyhint.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class Chat;
+class InfoEdit;
+class Lines;
+class QGraphicsView;
+class QKeyEvent;
+class QWidget;
+class SurfaceButton;
+class Top;
+struct LineAttributes;
+
+// Keyboard control of a unit window's surface view, beside the mouse: Up and
+// Down select a line, A, H and R press its ANSWER, HOLD and AIR, D pressed
+// twice within a second presses DROP, N presses NEXT, Tab and Shift+Tab move
+// into and out of the caller editor and the chat, F1 lists the keys. Every
+// key presses the very scene button a click would, so the same rules apply
+// and the same messages go out. Keys typed into an embedded widget are left
+// to it. Must be destroyed before the scene holding its hints.
+class SurfaceKeys : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int dropConfirmMs = 1000;
+
+    SurfaceKeys(QGraphicsView* view, Lines* lines, Top* top, InfoEdit* infoEdit, Chat* chat);
+    ~SurfaceKeys() override;
+
+    bool dropArmed() const { return dropTimer.isActive(); }
+    const KeyHint& dropReminder() const { return dropHint; }
+    const KeyHint& keyList() const { return helpHint; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool surfaceKey(QKeyEvent* event);
+    bool widgetKey(QKeyEvent* event);
+    void lineSelected(uint index, LineAttributes& attributes);
+    void moveSelection(int step);
+    void pressOnSelectedLine(SurfaceButton* button);
+    void dropKey();
+    void disarmDrop();
+    // The embedded widgets Tab walks through, enabled ones only, in order.
+    QList<QWidget*> tabChain() const;
+    void focusWidget(QWidget* widget);
+    void leaveWidgets();
+
+    QGraphicsView* view;
+    Lines* lines;
+    Top* top;
+    InfoEdit* infoEdit;
+    Chat* chat;
+    bool hasSelection = false;
+    uint selectedLine = 0;
+    uint armedLine = 0;
+    QTimer dropTimer;
+    KeyHint dropHint;
+    KeyHint helpHint;
+};

@@ -1,0 +1,250 @@
+#include "lines/line.h"
+#include "lines/lines.h"
+#include "surface/chat.h"
+#include "surface/infoedit.h"
+#include "surface/surfacekeys.h"
+#include "surface/top.h"
+#include "surface/zavigui.h"
+#include "tests/support/fakeunit.h"
+
+#include <QGraphicsProxyWidget>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+// Keyboard control of a unit window, pressed on the real surface view; what
+// counts is what the unit receives.
+class TestSurfaceKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void keysSendWhatTheButtonsSend_data();
+    void keysSendWhatTheButtonsSend();
+    void singleDropKeySendsNothing();
+    void dropKeyPressesRunOutAfterASecond();
+    void typingInTheChatIsNotAKey();
+    void tabWalksEditorAndChat();
+    void helpListsTheKeys();
+
+private:
+    // Frames the unit received since the last call, as "name attr=value ...".
+    QStringList sent();
+    void press(const QString& keys);
+
+    std::unique_ptr<FakeUnit> unit;
+    std::unique_ptr<ZAVIGui> gui;
+    CustomGraphicsView* view = nullptr;
+};
+
+namespace {
+
+QString describe(const Message& m)
+{
+    QStringList parts{QString::fromStdString(m.name)};
+    for (const auto& [name, value] : m.attributes) {
+        parts.append(QString::fromStdString(name + "=" + value.text()));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+Qt::Key keyOf(QChar c)
+{
+    switch (c.unicode()) {
+    case 'v':
+        return Qt::Key_Down;
+    case '^':
+        return Qt::Key_Up;
+    default:
+        return Qt::Key(c.toUpper().unicode());
+    }
+}
+
+} // namespace
+
+void TestSurfaceKeys::init()
+{
+    unit = std::make_unique<FakeUnit>();
+    QVERIFY(unit->listen());
+    unit->answerLogins();
+    gui = std::make_unique<ZAVIGui>(unit->host(), unit->port(), "screener", "pw");
+    view = gui->surfaceWindow();
+    QTRY_VERIFY(view->isVisible());
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    view->setFocus();
+    sent();
+}
+
+void TestSurfaceKeys::cleanup()
+{
+    gui.reset();
+    unit.reset();
+}
+
+QStringList TestSurfaceKeys::sent()
+{
+    Message marker;
+    marker.name = "zz_marker";
+    gui->ipcSession().sendMessage(marker);
+    QStringList out;
+    if (!unit->waitForMessage("zz_marker")) {
+        return {"(marker lost)"};
+    }
+    for (const Message& m : unit->received()) {
+        if (m.name != "zz_marker") {
+            out.append(describe(m));
+        }
+    }
+    unit->clearReceived();
+    return out;
+}
+
+// Letters press their key; 'v' and '^' are Down and Up.
+void TestSurfaceKeys::press(const QString& keys)
+{
+    for (QChar c : keys) {
+        QTest::keyClick(view, keyOf(c));
+    }
+}
+
+void TestSurfaceKeys::keysSendWhatTheButtonsSend_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("expected");
+
+    // The window stands for "NONE: Studio" after login: a studio surface.
+    QTest::newRow("Down selects line 1, A answers it")
+        << "va" << QStringList{"change_line_state command=handset line_id=0"};
+    QTest::newRow("H holds the selected line")
+        << "vvvh" << QStringList{"change_line_state command=hold line_id=2"};
+    QTest::newRow("R puts it on air")
+        << "vvr" << QStringList{"change_line_state command=air line_id=1"};
+    QTest::newRow("Up first selects the last line")
+        << "^a" << QStringList{"change_line_state command=handset line_id=11"};
+    QTest::newRow("Up stops at the first line")
+        << "vv^^^h" << QStringList{"change_line_state command=hold line_id=0"};
+    QTest::newRow("N presses NEXT")
+        << "n" << QStringList{"change_line_state command=air line_id=priority"};
+    QTest::newRow("nothing selected: A, H, R send nothing") << "ahr" << QStringList{};
+}
+
+void TestSurfaceKeys::keysSendWhatTheButtonsSend()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, expected);
+    press(keys);
+    QCOMPARE(sent(), expected);
+}
+
+void TestSurfaceKeys::singleDropKeySendsNothing()
+{
+    press("vvvv");
+    QCOMPARE(gui->linesController()->selected(), 3u);
+    // GIVEN one D: nothing is dropped, and the surface says a second is needed
+    press("d");
+    QCOMPARE(sent(), QStringList{});
+    const KeyHint& hint = gui->keyboard()->dropReminder();
+    QVERIFY(hint.isVisible());
+    QCOMPARE(hint.shownLines(), QStringList{"Press D again to drop line 4"});
+    QVERIFY(hint.sceneBoundingRect().intersects(
+        gui->linesController()->line(3)->linePanel()->sceneBoundingRect()));
+
+    // WHEN another key comes between, the D counts no more
+    press("vd");
+    QCOMPARE(sent(), QStringList{});
+    QCOMPARE(hint.shownLines(), QStringList{"Press D again to drop line 5"});
+
+    // THEN only a second D right after drops, and the reminder goes.
+    press("d");
+    QCOMPARE(sent(), QStringList{"change_line_state command=drop line_id=4"});
+    QVERIFY(!hint.isVisible());
+}
+
+void TestSurfaceKeys::dropKeyPressesRunOutAfterASecond()
+{
+    press("vd");
+    QVERIFY(gui->keyboard()->dropArmed());
+    QTRY_VERIFY_WITH_TIMEOUT(!gui->keyboard()->dropArmed(), SurfaceKeys::dropConfirmMs + 2000);
+    QVERIFY(!gui->keyboard()->dropReminder().isVisible());
+    press("d");
+    QCOMPARE(sent(), QStringList{});
+    QVERIFY(gui->keyboard()->dropArmed());
+}
+
+void TestSurfaceKeys::typingInTheChatIsNotAKey()
+{
+    press("v");
+    // Tab walks into the caller editor, Shift+Tab into the chat.
+    QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+    QLineEdit* entry = gui->chatController()->entryLine();
+    QTRY_VERIFY(entry->hasFocus());
+    QTest::keyClicks(view, QStringLiteral("and hold"));
+    QCOMPARE(entry->text(), QStringLiteral("and hold"));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(sent(), QStringList{"chat_data from=console text=and hold"});
+
+    // Esc goes back to the surface, where letters are keys again.
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!view->scene()->focusItem());
+    press("h");
+    QCOMPARE(sent(), QStringList{"change_line_state command=hold line_id=0"});
+}
+
+void TestSurfaceKeys::tabWalksEditorAndChat()
+{
+    InfoEdit* editor = gui->callerEditor();
+    // Before a line is selected the editor is off: Tab goes to the chat.
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTRY_VERIFY(gui->chatController()->entryLine()->hasFocus());
+    QTest::keyClick(view, Qt::Key_Escape);
+
+    press("vv");
+    const QList<QWidget*> chain{editor->nameField(),
+                                editor->locationField(),
+                                editor->topicField(),
+                                editor->genderChoice(),
+                                editor->moodChoice(),
+                                editor->notesField(),
+                                gui->chatController()->entryLine()};
+    for (QWidget* expected : chain) {
+        QTest::keyClick(view, Qt::Key_Tab);
+        QVERIFY2(view->scene()->focusItem() == expected->graphicsProxyWidget(),
+                 qPrintable(expected->metaObject()->className()));
+    }
+    // Send is off with an empty entry, so Tab leaves the widgets here.
+    QTest::keyClick(view, Qt::Key_Tab);
+    QVERIFY(!view->scene()->focusItem());
+    // and Shift+Tab from the name field, too.
+    QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(view->scene()->focusItem(), editor->nameField()->graphicsProxyWidget());
+    QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(!view->scene()->focusItem());
+    // Typing in the notes never turned a letter into a command.
+    QCOMPARE(sent(), QStringList{});
+}
+
+void TestSurfaceKeys::helpListsTheKeys()
+{
+    const KeyHint& help = gui->keyboard()->keyList();
+    QVERIFY(!help.isVisible());
+    QTest::keyClick(view, Qt::Key_F1);
+    QVERIFY(help.isVisible());
+    QVERIFY(help.shownLines().join('\n').contains("D twice"));
+    QVERIFY(view->mapToScene(view->viewport()->rect())
+                .boundingRect()
+                .contains(help.sceneBoundingRect()));
+    QTest::keyClick(view, Qt::Key_F1);
+    QVERIFY(!help.isVisible());
+    QTest::keyClick(view, Qt::Key_F1);
+    press("v");
+    QVERIFY(!help.isVisible());
+    QCOMPARE(sent(), QStringList{});
+}
+
+QTEST_MAIN(TestSurfaceKeys)
+#include "tst_surfacekeys.moc"
