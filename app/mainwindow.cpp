@@ -2,10 +2,12 @@
 
 #include "app/addunitdialog.h"
 #include "app/requestpassworddialog.h"
+#include "surface/ringalert.h"
 #include "surface/zavigui.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpacerItem>
 #include <QTableView>
 #include <QtDebug>
@@ -22,6 +25,11 @@
 namespace {
 
 constexpr int defaultPort = 8080;
+
+QSettings settingsStore()
+{
+    return QSettings(QStringLiteral("Orvane"), QStringLiteral("ZAVI Zaverid Desktop"));
+}
 
 QString unitKey(const QString& address, int port)
 {
@@ -69,6 +77,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     buttonRemove->setObjectName(QStringLiteral("buttonRemove"));
     gridLayout->addWidget(buttonRemove, 4, 1, 1, 1);
 
+    checkNotifyRinging =
+        new QCheckBox(tr("Notify me when a line rings in the background"), centralwidget);
+    checkNotifyRinging->setObjectName(QStringLiteral("checkNotifyRinging"));
+    gridLayout->addWidget(checkNotifyRinging, 6, 0, 1, 2);
+
     setCentralWidget(centralwidget);
     QMetaObject::connectSlotsByName(this);
 
@@ -87,6 +100,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     tableUnits->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableUnits->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(tableUnits, &QTableView::clicked, this, &MainWindow::handleTableSelect);
+
+    // Read by every unit window at each ring, so the switch acts at once.
+    checkNotifyRinging->setChecked(settingsStore().value(RingAlert::settingKey, false).toBool());
+    connect(checkNotifyRinging, &QCheckBox::toggled, this,
+            [this](bool on) { settingsStore().setValue(RingAlert::settingKey, on); });
 
     unitModel.load();
 }

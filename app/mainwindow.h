@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -65,4 +66,5 @@ private:
     QPushButton* buttonConnect = nullptr;
     QPushButton* buttonAdd = nullptr;
     QPushButton* buttonRemove = nullptr;
+    QCheckBox* checkNotifyRinging = nullptr;
 };

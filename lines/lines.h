@@ -38,6 +38,8 @@ signals:
     // References stay valid for the life of the controller.
     void lineSelected(uint index, LineAttributes& attributes);
     void ancillaryChanged(uint index, LineAttributes& attributes, bool local);
+    // A shown line that was not ringing has started to.
+    void lineRinging(uint index);
 
 public slots:
     void changeAssociation(bool assoc, Surface* surf);

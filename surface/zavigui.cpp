@@ -3,6 +3,7 @@
 #include "lines/lines.h"
 #include "surface/chat.h"
 #include "surface/infoedit.h"
+#include "surface/ringalert.h"
 #include "surface/surfacekeys.h"
 #include "surface/top.h"
 
@@ -98,6 +99,7 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     infoEdit = new InfoEdit(&surfaceScene, &session, lines);
     top = new Top(this, &surfaceScene, &palette, &session, lines);
     keys = new SurfaceKeys(&surfaceView, lines, top, infoEdit, chat);
+    ringAlert = new RingAlert(&surfaceView, lines, unitKey);
 
     offlineView.show();
 
@@ -118,6 +120,8 @@ ZAVIGui::~ZAVIGui()
     // The scene hands the focus on from a widget being deleted to the next
     // one, which may belong to a controller already gone.
     surfaceScene.setFocusItem(nullptr);
+    delete ringAlert;
+    ringAlert = nullptr;
     delete keys;
     keys = nullptr;
     delete lines;

@@ -15,6 +15,7 @@
 class Chat;
 class InfoEdit;
 class Lines;
+class RingAlert;
 class SurfaceKeys;
 class Top;
 
@@ -58,6 +59,7 @@ public:
     InfoEdit* callerEditor() const { return infoEdit; }
     Top* surfaceController() const { return top; }
     SurfaceKeys* keyboard() const { return keys; }
+    RingAlert* ringing() const { return ringAlert; }
 
 signals:
     // One of the unit's windows was closed by the user.
@@ -95,6 +97,7 @@ private:
     Top* top = nullptr;
     // Keyboard control beside the mouse; deleted before the controllers.
     SurfaceKeys* keys = nullptr;
+    RingAlert* ringAlert = nullptr;
     QSettings settings;
     QString unitKey;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpacerItem>
@@ -72,6 +73,7 @@ private slots:
     void add();
     void textsAreTranslatedInTheirClassContext();
     void destructionSavesThenReleasesWidgetsBeforeModel();
+    void ringNotificationSwitchIsKept();
     // Last: closing quits the application's event loops for good.
     void closingQuitsAndSavesOnlyAtDestruction();
 
@@ -460,6 +462,24 @@ void TestMainWindow::textsAreTranslatedInTheirClassContext()
 
 // The unit list is written before anything is torn down, and the table goes
 // while the model it shows still exists.
+void TestMainWindow::ringNotificationSwitchIsKept()
+{
+    showWindow();
+    auto* check = window->findChild<QCheckBox*>(QStringLiteral("checkNotifyRinging"));
+    QVERIFY(check);
+    QVERIFY(!check->isChecked());
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+    QVERIFY(check->isChecked());
+    QCOMPARE(QSettings(QStringLiteral("Orvane"), QStringLiteral("ZAVI Zaverid Desktop"))
+                 .value(QStringLiteral("notifyRinging"))
+                 .toBool(),
+             true);
+    // A new main window starts with it on.
+    window.reset();
+    showWindow();
+    QVERIFY(window->findChild<QCheckBox*>(QStringLiteral("checkNotifyRinging"))->isChecked());
+}
+
 void TestMainWindow::destructionSavesThenReleasesWidgetsBeforeModel()
 {
     seedUnits({{"a:1", "alice"}});
