@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+#include <utility>
 
 namespace {
 
@@ -90,6 +91,14 @@ AttributeValue::AttributeValue(int32_t kind, const std::string& rawBytes)
 AttributeValue AttributeValue::from_string(const std::string& value)
 {
     return AttributeValue(String, value);
+}
+
+AttributeValue AttributeValue::from_string(std::string&& value)
+{
+    AttributeValue v;
+    v.kind = String;
+    v.string = std::move(value);
+    return v;
 }
 
 AttributeValue AttributeValue::from_int(int32_t value)

@@ -98,6 +98,15 @@ void MessageAttributes::set(const std::string& name, const AttributeValue& v)
     m_values[name] = v;
 }
 
+void MessageAttributes::set(std::string&& name, AttributeValue&& v)
+{
+    if (m_values.empty() || m_values.rbegin()->first < name) {
+        m_values.emplace_hint(m_values.end(), std::move(name), std::move(v));
+    } else {
+        m_values.insert_or_assign(std::move(name), std::move(v));
+    }
+}
+
 const AttributeValue* MessageAttributes::find(const std::string& name) const
 {
     const auto it = m_values.find(name);

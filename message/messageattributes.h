@@ -35,6 +35,8 @@ public:
     void set_string(const char* name, const QString& v); // stores UTF-8
 
     void set(const std::string& name, const AttributeValue& v);
+    // Same, cheapest when names arrive in order, as both writers emit them.
+    void set(std::string&& name, AttributeValue&& v);
     const AttributeValue* find(const std::string& name) const; // null when absent
 
     const_iterator begin() const { return m_values.begin(); }
