@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Message reference = prior();
     try {
-        StreamTextReader::read(bytes, reference);
+        StreamTextReader::read(bytes.data(), bytes.size(), reference);
     } catch (const Exception& e) {
         std::fprintf(stderr, "plain frame accepted, stream reader threw: %s\n", e.what());
         abort();

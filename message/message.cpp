@@ -194,19 +194,26 @@ void Message::write_to_string(int format, std::string& out, bool auto_format) co
 
 void Message::read_from_string(const std::string& bytes)
 {
+    read_from_bytes(bytes.data(), bytes.size());
+}
+
+void Message::read_from_bytes(const char* data, size_t size)
+{
     clear();
-    if (bytes.empty()) {
+    if (size == 0) {
         return;
     }
-    const char first = bytes[0];
+    const char first = data[0];
     if (first == '\0') {
-        parse_string_compact(*this, bytes.data() + 1, bytes.data() + bytes.size());
+        parse_string_compact(*this, data + 1, data + size);
     } else if (first == '<') {
-        if (!PlainTextReader::read(bytes.data(), bytes.size(), *this)) {
-            StreamTextReader::read(bytes, *this);
+        // Nearly every frame from a unit is one plain element; anything the
+        // plain reader declines is read in full by the stream reader.
+        if (!PlainTextReader::read(data, size, *this)) {
+            StreamTextReader::read(data, size, *this);
         }
     } else if (first == '\x01') {
-        StreamTextReader::read(bytes, *this);
+        StreamTextReader::read(data, size, *this);
     }
 }
 

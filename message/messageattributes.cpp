@@ -5,7 +5,7 @@ const AttributeValue* MessageAttributes::lookup(const char* name) const
     if (!name) {
         return nullptr;
     }
-    const auto it = m_values.find(name);
+    const auto it = m_values.find(std::string_view(name));
     return it == m_values.end() ? nullptr : &it->second;
 }
 
@@ -53,6 +53,9 @@ QString MessageAttributes::get_string(const char* name, const QString& def) cons
     const AttributeValue* v = lookup(name);
     if (!v) {
         return def;
+    }
+    if (v->kind == AttributeValue::String) {
+        return QString::fromUtf8(v->string.data(), static_cast<int>(v->string.size()));
     }
     const std::string text = v->text();
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));

@@ -40,6 +40,20 @@ bool isSpace(unsigned char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Bytes a value may hold as they are: printable ASCII but the quotes and
+// markup. Scanning runs of them is most of the work.
+struct PlainBytes
+{
+    bool table[256] = {};
+    PlainBytes()
+    {
+        for (int c = 0x20; c < 0x80; ++c) {
+            table[c] = c != '"' && c != '\'' && c != '&' && c != '<';
+        }
+    }
+};
+const PlainBytes plainBytes;
+
 bool sameSpan(Span a, Span b)
 {
     return a.size == b.size && std::memcmp(a.begin, b.begin, a.size) == 0;
@@ -255,6 +269,9 @@ bool PlainTextReader::read(const char* data, size_t size, Message& message)
         const unsigned char quote = *p++;
         const unsigned char* const valueStart = p;
         for (;;) {
+            while (p < end && plainBytes.table[*p]) {
+                ++p;
+            }
             if (p == end) {
                 return false;
             }

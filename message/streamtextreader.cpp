@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QXmlStreamReader>
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -47,12 +48,12 @@ void readElement(QXmlStreamReader& reader, Message& message, int depth)
 
 } // namespace
 
-void StreamTextReader::read(const std::string& bytes, Message& message)
+void StreamTextReader::read(const char* data, size_t size, Message& message)
 {
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+    if (size > static_cast<size_t>(INT_MAX)) {
         throw Exception("read_from_string: message too long");
     }
-    QXmlStreamReader reader(QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size())));
+    QXmlStreamReader reader(QByteArray::fromRawData(data, static_cast<int>(size)));
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::StartElement) {
             readElement(reader, message, 1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
 
 class Message;
 
@@ -11,5 +11,5 @@ class StreamTextReader
 {
 public:
     // Fills `message` (already cleared by the caller) from the top element.
-    static void read(const std::string& bytes, Message& message);
+    static void read(const char* data, size_t size, Message& message);
 };

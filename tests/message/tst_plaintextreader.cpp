@@ -98,7 +98,7 @@ void TestPlainTextReader::matchesStreamReader()
 
     Message reference = prior();
     reference.clear();
-    StreamTextReader::read(frame, reference);
+    StreamTextReader::read(frame.data(), frame.size(), reference);
 
     Message fast = prior();
     fast.clear();
