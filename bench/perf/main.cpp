@@ -433,6 +433,7 @@ int idle(const QString& kind, int windows, int secondsToRun)
     }
     runFor(3000); // shown, laid out and every line ringing
     const double rss = residentMiB();
+    CALLGRIND_START_INSTRUMENTATION;
     const double before = cpuSeconds();
     runFor(secondsToRun * 1000);
     const double cpu = cpuSeconds() - before;
