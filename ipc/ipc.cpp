@@ -57,7 +57,8 @@ unsigned IPC::incoming_data(const char* data, unsigned length)
         return 0;
     }
     if (source.message_format() != text_format) {
-        const Message message(std::string(data, length));
+        Message message;
+        message.read_from_bytes(data, length);
         receive(message);
         return length;
     }
@@ -67,7 +68,9 @@ unsigned IPC::incoming_data(const char* data, unsigned length)
     }
     const auto frame = static_cast<unsigned>(static_cast<const char*>(nul) - data);
     if (frame > 0) {
-        const Message message(std::string(data, frame));
+        // Decoded straight from the channel's buffer, without a copy.
+        Message message;
+        message.read_from_bytes(data, frame);
         receive(message);
     }
     return frame + 1;

@@ -83,9 +83,10 @@ void setLamp(ColorButton& button, const Lamp& lamp)
     button.setState(lamp.mode, lamp.color, lamp.alt);
 }
 
-QString twoDigits(uint value)
+void putTwoDigits(QChar* out, uint value)
 {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    out[0] = QLatin1Char(char('0' + value / 10 % 10));
+    out[1] = QLatin1Char(char('0' + value % 10));
 }
 
 } // namespace
@@ -140,6 +141,7 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
     panel.setUtility(utility);
 
     const StatusRow* row = findStatusRow(status);
+    callOfOurs = row && !row->title;
     if (!row) {
         setLamp(answerButton, lampOff);
         setLamp(holdButton, lampOff);
@@ -208,16 +210,17 @@ void Line::showLiteral(const QString& text)
 
 void Line::sendAttributeReset()
 {
-    Message reset;
-    reset.name = "ancillary_data";
-    reset.attributes.set_string("name", "");
-    reset.attributes.set_string("location", "");
-    reset.attributes.set_string("notes", "");
-    reset.attributes.set_string("topic", "");
-    reset.attributes.set_string("gender", "unknown");
-    reset.attributes.set_string("mood", "neutral");
-    reset.attributes.set_uint("line_id", index);
-    session->sendMessage(reset);
+    if (attributeReset.name.empty()) {
+        attributeReset.name = "ancillary_data";
+        attributeReset.attributes.set_string("name", "");
+        attributeReset.attributes.set_string("location", "");
+        attributeReset.attributes.set_string("notes", "");
+        attributeReset.attributes.set_string("topic", "");
+        attributeReset.attributes.set_string("gender", "unknown");
+        attributeReset.attributes.set_string("mood", "neutral");
+        attributeReset.attributes.set_uint("line_id", index);
+    }
+    session->sendMessage(attributeReset);
 }
 
 void Line::setAttributes(const QString& name, const QString& location, const QString& topic,
@@ -237,8 +240,7 @@ void Line::setAttributes(const QString& name, const QString& location, const QSt
 
 bool Line::hasCall() const
 {
-    const StatusRow* row = findStatusRow(status);
-    return row && !row->title;
+    return callOfOurs;
 }
 
 void Line::updateCallerText()
@@ -283,13 +285,20 @@ void Line::updateTimerText()
             minutes %= 60;
         }
     }
+    // Twelve lines every second: written in place, not through arg().
     QString text;
     if (hours > 23) {
-        text = QStringLiteral("%1d ").arg(t / 86400);
+        text = QString::number(t / 86400) + QLatin1String("d ");
         hours %= 24;
     }
-    text += twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') +
-            twoDigits(seconds);
+    const int start = text.size();
+    text.resize(start + 8);
+    QChar* out = text.data() + start;
+    putTwoDigits(out, hours);
+    out[2] = QLatin1Char(':');
+    putTwoDigits(out + 3, minutes);
+    out[5] = QLatin1Char(':');
+    putTwoDigits(out + 6, seconds);
     panel.setTimerText(text);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lines/lineattributes.h"
+#include "message/message.h"
 #include "surface/items/colorbutton.h"
 #include "surface/items/dropbutton.h"
 #include "surface/items/linepanel.h"
@@ -84,6 +85,9 @@ private:
     void sendAttributeReset();
 
     QString status;
+    // Whether `status` is a call of ours, looked up once per status report
+    // rather than on every timer tick.
+    bool callOfOurs = false;
     bool locked = false;
     bool overrideFlag = false;
     bool priority = false;
@@ -98,6 +102,8 @@ private:
     int rows = 1;
     uint index;
     LinePanel panel;
+    // The same for every status without a call of ours; built once.
+    Message attributeReset;
     ColorButton answerButton{true};
     ColorButton holdButton{true};
     ColorButton airButton{true};

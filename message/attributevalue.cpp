@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+#include <utility>
 
 namespace {
 
@@ -92,6 +93,14 @@ AttributeValue AttributeValue::from_string(const std::string& value)
     return AttributeValue(String, value);
 }
 
+AttributeValue AttributeValue::from_string(std::string&& value)
+{
+    AttributeValue v;
+    v.kind = String;
+    v.string = std::move(value);
+    return v;
+}
+
 AttributeValue AttributeValue::from_int(int32_t value)
 {
     AttributeValue v;
@@ -163,21 +172,33 @@ std::string AttributeValue::raw() const
 bool AttributeValue::to_bool() const
 {
     // The compact form can carry any byte; anything but 0 counts as true.
+    if (kind == String) {
+        return parse_bool(string); // the text form without copying it
+    }
     return kind == Bool ? scalar[0] != 0 : parse_bool(text());
 }
 
 int32_t AttributeValue::to_int() const
 {
+    if (kind == String) {
+        return parse_int(string);
+    }
     return kind == Int ? static_cast<int32_t>(loadLittleEndian(scalar)) : parse_int(text());
 }
 
 uint32_t AttributeValue::to_uint() const
 {
+    if (kind == String) {
+        return parse_uint(string);
+    }
     return kind == UInt ? loadLittleEndian(scalar) : parse_uint(text());
 }
 
 float AttributeValue::to_float() const
 {
+    if (kind == String) {
+        return parse_float(string);
+    }
     if (kind != Float) {
         return parse_float(text());
     }

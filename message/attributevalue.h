@@ -18,6 +18,7 @@ public:
     AttributeValue(int32_t kind, const std::string& rawBytes);
 
     static AttributeValue from_string(const std::string& value);
+    static AttributeValue from_string(std::string&& value);
     static AttributeValue from_int(int32_t value);
     static AttributeValue from_uint(uint32_t value);
     static AttributeValue from_float(float value);

@@ -1,11 +1,11 @@
 #include "message/message.h"
 
 #include "message/exception.h"
-
-#include <QByteArray>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
-#include <climits>
+#include "message/plaintextreader.h"
+#include "message/plaintextwriter.h"
+#include "message/streamtextreader.h"
+#include "message/streamtextwriter.h"
+#include "message/treewalk.h"
 
 namespace {
 
@@ -29,36 +29,6 @@ void destroyChildren(Message::Children& children)
         std::unique_ptr<Message> message = std::move(pending.back());
         pending.pop_back();
         detach(message->children);
-    }
-}
-
-// Pre-order walk with an explicit stack: enter(m) before m's children, leave(m)
-// after them; groups in name order, each group in list order.
-template <typename Enter, typename Leave> void walk(const Message& root, Enter enter, Leave leave)
-{
-    struct Frame
-    {
-        const Message* message;
-        Message::Children::const_iterator group;
-        size_t index;
-    };
-    std::vector<Frame> stack;
-    enter(root);
-    stack.push_back({&root, root.children.begin(), 0});
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        while (top.group != top.message->children.end() && top.index >= top.group->second.size()) {
-            ++top.group;
-            top.index = 0;
-        }
-        if (top.group == top.message->children.end()) {
-            leave(*top.message);
-            stack.pop_back();
-            continue;
-        }
-        const Message& child = *top.group->second[top.index++];
-        enter(child);
-        stack.push_back({&child, child.children.begin(), 0});
     }
 }
 
@@ -100,87 +70,9 @@ void appendCompactRecord(std::string& out, const Message& message)
     appendUShort(out, childCount);
 }
 
-bool isXmlChar(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u < 0x20) {
-        return u == 0x9 || u == 0xa || u == 0xd;
-    }
-    return u != 0xfffe && u != 0xffff;
-}
-
-// Characters XML cannot carry are dropped. The writer already drops them from
-// values but not from names, and a NUL written there would end the frame early.
-QString xmlText(const std::string& utf8)
-{
-    QString text = QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()));
-    for (const QChar c : text) {
-        if (!isXmlChar(c)) {
-            QString kept;
-            kept.reserve(text.size());
-            for (const QChar k : text) {
-                if (isXmlChar(k)) {
-                    kept.append(k);
-                }
-            }
-            return kept;
-        }
-    }
-    return text;
-}
-
-std::string toStd(const QStringRef& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
-}
-
 void throwTooDeep(const char* reader)
 {
     throw Exception("%s: message nested deeper than %d levels", reader, Message::max_depth);
-}
-
-// Called with the reader on the element's start token; `depth` is the
-// element's level, the top being 1.
-void readElement(QXmlStreamReader& reader, Message& message, int depth)
-{
-    message.name = toStd(reader.name());
-    const QXmlStreamAttributes attributes = reader.attributes();
-    for (const QXmlStreamAttribute& attribute : attributes) {
-        message.attributes.set(toStd(attribute.name()),
-                               AttributeValue(AttributeValue::String, toStd(attribute.value())));
-    }
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            break;
-        }
-        if (token == QXmlStreamReader::StartElement) {
-            // Refused before the child is added, so that what was read before
-            // the error stays within the limit, as with the compact reader.
-            if (depth >= Message::max_depth) {
-                throwTooDeep("read_from_string");
-            }
-            readElement(reader, *message.add_child(toStd(reader.name())), depth + 1);
-        } else if (token == QXmlStreamReader::Characters) {
-            // Replaces: only the last run of character data is kept.
-            message.text = toStd(reader.text());
-        }
-    }
-}
-
-void readText(Message& message, const std::string& bytes)
-{
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        throw Exception("read_from_string: message too long");
-    }
-    QXmlStreamReader reader(QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size())));
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement) {
-            readElement(reader, message, 1);
-            return;
-        }
-    }
 }
 
 std::string takeBytes(const char*& pos, const char* end, size_t count)
@@ -294,41 +186,34 @@ void Message::write_to_string(int format, std::string& out, bool auto_format) co
             [](const Message&) {});
         out.swap(compact);
     } else if (format == 1) {
-        QByteArray array;
-        QXmlStreamWriter writer(&array);
-        writer.setAutoFormatting(auto_format);
-        writer.writeStartDocument();
-        walk(
-            *this,
-            [&writer](const Message& m) {
-                writer.writeStartElement(xmlText(m.name));
-                for (const auto& [key, value] : m.attributes) {
-                    writer.writeAttribute(xmlText(key), xmlText(value.text()));
-                }
-            },
-            [&writer](const Message&) { writer.writeEndElement(); });
-        writer.writeEndDocument();
-        // writeEndDocument() always adds a line break after the element. The
-        // text form ends at the element: the frame on the wire is the element
-        // and its NUL, with no white space between them.
-        if (array.endsWith('\n')) {
-            array.chop(1);
+        if (auto_format || !PlainTextWriter::write(*this, out)) {
+            StreamTextWriter::write(*this, out, auto_format);
         }
-        out.assign(array.constData(), static_cast<size_t>(array.size()));
     }
 }
 
 void Message::read_from_string(const std::string& bytes)
 {
+    read_from_bytes(bytes.data(), bytes.size());
+}
+
+void Message::read_from_bytes(const char* data, size_t size)
+{
     clear();
-    if (bytes.empty()) {
+    if (size == 0) {
         return;
     }
-    const char first = bytes[0];
+    const char first = data[0];
     if (first == '\0') {
-        parse_string_compact(*this, bytes.data() + 1, bytes.data() + bytes.size());
-    } else if (first == '<' || first == '\x01') {
-        readText(*this, bytes);
+        parse_string_compact(*this, data + 1, data + size);
+    } else if (first == '<') {
+        // Nearly every frame from a unit is one plain element; anything the
+        // plain reader declines is read in full by the stream reader.
+        if (!PlainTextReader::read(data, size, *this)) {
+            StreamTextReader::read(data, size, *this);
+        }
+    } else if (first == '\x01') {
+        StreamTextReader::read(data, size, *this);
     }
 }
 

@@ -49,6 +49,8 @@ public:
     // holds what was read so far. Malformed text is not an error: the tree
     // keeps what was read before the fault.
     void read_from_string(const std::string& bytes);
+    // The same on bytes held elsewhere, as the receive path has them.
+    void read_from_bytes(const char* data, size_t size);
 
     std::string name;
     std::string text;

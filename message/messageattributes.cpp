@@ -5,7 +5,7 @@ const AttributeValue* MessageAttributes::lookup(const char* name) const
     if (!name) {
         return nullptr;
     }
-    const auto it = m_values.find(name);
+    const auto it = m_values.find(std::string_view(name));
     return it == m_values.end() ? nullptr : &it->second;
 }
 
@@ -54,6 +54,9 @@ QString MessageAttributes::get_string(const char* name, const QString& def) cons
     if (!v) {
         return def;
     }
+    if (v->kind == AttributeValue::String) {
+        return QString::fromUtf8(v->string.data(), static_cast<int>(v->string.size()));
+    }
     const std::string text = v->text();
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
@@ -96,6 +99,15 @@ void MessageAttributes::set_string(const char* name, const QString& v)
 void MessageAttributes::set(const std::string& name, const AttributeValue& v)
 {
     m_values[name] = v;
+}
+
+void MessageAttributes::set(std::string&& name, AttributeValue&& v)
+{
+    if (m_values.empty() || m_values.rbegin()->first < name) {
+        m_values.emplace_hint(m_values.end(), std::move(name), std::move(v));
+    } else {
+        m_values.insert_or_assign(std::move(name), std::move(v));
+    }
 }
 
 const AttributeValue* MessageAttributes::find(const std::string& name) const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <map>
 #include <string>
+#include <string_view>
 
 // Attributes of one message, one value per name. std::string compares through
 // char_traits<char>, i.e. as unsigned bytes with the shorter name first on a
@@ -12,7 +13,8 @@
 class MessageAttributes
 {
 public:
-    using Map = std::map<std::string, AttributeValue>;
+    // Transparent, so a getter's name is looked up without building a string.
+    using Map = std::map<std::string, AttributeValue, std::less<>>;
     using const_iterator = Map::const_iterator;
 
     // Getters fall back to `def` only when the name is missing (get_bool also
@@ -35,6 +37,8 @@ public:
     void set_string(const char* name, const QString& v); // stores UTF-8
 
     void set(const std::string& name, const AttributeValue& v);
+    // Same, cheapest when names arrive in order, as both writers emit them.
+    void set(std::string&& name, AttributeValue&& v);
     const AttributeValue* find(const std::string& name) const; // null when absent
 
     const_iterator begin() const { return m_values.begin(); }

@@ -3,6 +3,7 @@
 #include "ipc/ipcqt.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QMetaType>
 #include <QTimer>
 
@@ -31,6 +32,13 @@ void maskPasswords(Message& root)
             }
         }
     }
+}
+
+// qDebug() writes to the default category; asking it first is what lets a
+// silenced stream skip building the line.
+bool debugEnabled()
+{
+    return QLoggingCategory::defaultCategory()->isDebugEnabled();
 }
 
 } // namespace
@@ -209,9 +217,13 @@ void IPCObject::handleLoginResponse(const Message&)
 void IPCObject::receive(const Message& message)
 {
     IPCClient::receive(message);
-    // A unit that echoes a login must not put the password in the log.
-    qDebug().noquote().nospace() << "[" << host << "] "
-                                 << "rx: " << QString::fromStdString(maskedText(message));
+    // A unit that echoes a login must not put the password in the log. The
+    // text costs a copy and an encode per frame, so it is built only when
+    // the debug stream is on.
+    if (debugEnabled()) {
+        qDebug().noquote().nospace() << "[" << host << "] "
+                                     << "rx: " << QString::fromStdString(maskedText(message));
+    }
     const auto handler = handlers.find(message.name);
     if (handler != handlers.end()) {
         (this->*(handler->second))(message);
@@ -230,8 +242,10 @@ std::string IPCObject::maskedText(const Message& message)
 bool IPCObject::sendMessage(const Message& message)
 {
     try {
-        qDebug().noquote().nospace() << "[" << host << "] "
-                                     << "TX: " << QString::fromStdString(maskedText(message));
+        if (debugEnabled()) {
+            qDebug().noquote().nospace() << "[" << host << "] "
+                                         << "TX: " << QString::fromStdString(maskedText(message));
+        }
         send(message);
         return true;
     } catch (const std::exception& e) {

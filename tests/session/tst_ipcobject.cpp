@@ -112,6 +112,7 @@ private slots:
     void txLineMasksPassword_data();
     void txLineMasksPassword();
     void rxLineMasksEchoedPassword();
+    void silencedDebugStreamStillDelivers();
     void sendFailureWhileConnected();
     void sendFailureToUnitThatStopsReading();
     void commandWireForm_data();
@@ -505,6 +506,36 @@ void TestIPCObject::txLineMasksPassword()
             QVERIFY2(!line.text.contains(password.toHtmlEscaped()), qPrintable(line.text));
         }
     }
+}
+
+void TestIPCObject::silencedDebugStreamStillDelivers()
+{
+    FakeUnit unit;
+    IPCObject session;
+    QVERIFY(connectAndLogin(session, unit));
+    logLines.clear();
+
+    // GIVEN the debug stream switched off, as a studio PC runs
+    QLoggingCategory* category = QLoggingCategory::defaultCategory();
+    category->setEnabled(QtDebugMsg, false);
+    // WHEN a frame arrives and a command goes out
+    QSignalSpy status(&session, &IPCObject::recvLineStatus);
+    QVERIFY(unit.send(makeMessage("line_status", {{"line_id", "4"}})));
+    QVERIFY(status.wait());
+    QVERIFY(session.dropLine(4));
+    const bool sent = unit.waitForMessage("change_line_state");
+    category->setEnabled(QtDebugMsg, true);
+
+    // THEN both still happen, and neither wrote a line
+    QVERIFY(sent);
+    QCOMPARE(status.first().first().value<Message>().attributes.get_uint("line_id", 0), 4u);
+    QVERIFY(linesContaining("rx: ").isEmpty());
+    QVERIFY(linesContaining("TX: ").isEmpty());
+
+    // AND switched on again, the lines are back
+    QVERIFY(session.dropLine(5));
+    QVERIFY(unit.waitForMessages("change_line_state", 2));
+    QCOMPARE(linesContaining("TX: ").size(), 1);
 }
 
 void TestIPCObject::rxLineMasksEchoedPassword()

@@ -15,6 +15,7 @@ class TestTextFit : public QObject
 private slots:
     void labelFitsItsBox_data();
     void labelFitsItsBox();
+    void fitFollowsTheDevice();
 };
 
 void TestTextFit::labelFitsItsBox_data()
@@ -78,6 +79,27 @@ void TestTextFit::labelFitsItsBox()
         // Narrowed just enough, not shrunk out of proportion.
         QVERIFY2(laidOut.width() >= 0.93 * width, qPrintable(QString::number(laidOut.width())));
     }
+}
+
+void TestTextFit::fitFollowsTheDevice()
+{
+    // Fits are remembered; one made for a screen must not be handed to a
+    // denser one, nor the other way round.
+    QFont font(QStringLiteral("Arial"), 14, 75);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    const auto deviceAt = [](int dpi) {
+        QImage device(200, 100, QImage::Format_ARGB32_Premultiplied);
+        device.setDotsPerMeterX(qRound(dpi / 0.0254));
+        device.setDotsPerMeterY(qRound(dpi / 0.0254));
+        return device;
+    };
+    QImage dense = deviceAt(144);
+    QImage normal = deviceAt(96);
+    const QFont denseFit = fitToWidth(font, "Location", 70, &dense);
+    const QFont normalFit = fitToWidth(font, "Location", 70, &normal);
+    QVERIFY(denseFit.stretch() < normalFit.stretch());
+    QCOMPARE(fitToWidth(font, "Location", 70, &dense), denseFit);
+    QCOMPARE(fitToWidth(font, "Location", 70, &normal), normalFit);
 }
 
 QTEST_MAIN(TestTextFit)
