@@ -2,34 +2,52 @@
 #include "app/mainwindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 
-#include <cstdio>
+namespace {
+
+void nameProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("zavi-desktop"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZAVI_VERSION));
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zavi-desktop"));
-    QApplication::setApplicationVersion(QStringLiteral(ZAVI_VERSION));
-    // Lets the desktop match the window to the installed entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("zavi-desktop"));
-
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
     CommandLine options;
+    const CommandLine::Outcome outcome = options.parse(arguments);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    switch (options.parse(QApplication::arguments())) {
-    case CommandLine::ShowHelp:
-        out << options.helpText();
-        return 0;
-    case CommandLine::ShowVersion:
-        out << QApplication::applicationName() << ' ' << QApplication::applicationVersion() << '\n';
-        return 0;
-    case CommandLine::Error:
-        err << QApplication::applicationName() << ": " << options.errorText() << '\n';
-        return 2;
-    case CommandLine::Run:
-        break;
+    if (outcome != CommandLine::Run) {
+        // Help, version and errors need no display: a terminal on a machine
+        // without one gets its answer too.
+        QCoreApplication core(argc, argv);
+        nameProgram();
+        switch (outcome) {
+        case CommandLine::ShowHelp:
+            out << options.helpText();
+            return 0;
+        case CommandLine::ShowVersion:
+            out << QCoreApplication::applicationName() << ' '
+                << QCoreApplication::applicationVersion() << '\n';
+            return 0;
+        default:
+            err << QCoreApplication::applicationName() << ": " << options.errorText() << '\n';
+            return 2;
+        }
     }
+
+    QApplication app(argc, argv);
+    nameProgram();
+    // Lets the desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zavi-desktop"));
 
     MainWindow window;
     window.show();
