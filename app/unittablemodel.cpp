@@ -1,7 +1,9 @@
 #include "app/unittablemodel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QtDebug>
 
 #include <algorithm>
@@ -198,6 +200,7 @@ void UnitTableModel::load()
 
 void UnitTableModel::save()
 {
+    clearAbandonedLock();
     QVariantList stored;
     stored.reserve(rows.size());
     QStringList unprotected;
@@ -259,6 +262,23 @@ void UnitTableModel::save()
     if (!unprotected.isEmpty()) {
         qWarning() << "UnitTableModel: the passwords of" << unprotected
                    << "could not be protected and were not saved";
+    }
+}
+
+void UnitTableModel::clearAbandonedLock()
+{
+    // Qt locks the settings file while writing it. A program killed while Qt
+    // was still writing that lock leaves one without a process id, which Qt
+    // waits 30 s to take over, stalling the save at exit. Taking the lock
+    // with a short stale time clears such a lock first; Qt locks it anew.
+    const QFileInfo file(settings.fileName());
+    if (!file.isAbsolute() || !file.dir().exists()) {
+        return;
+    }
+    QLockFile lock(settings.fileName() + QStringLiteral(".lock"));
+    lock.setStaleLockTime(abandonedLockMs);
+    if (lock.tryLock(2 * abandonedLockMs)) {
+        lock.unlock();
     }
 }
 

@@ -44,6 +44,11 @@ public:
     bool setDefaultUnitPassword(const QString& password);
 
 private:
+    // Age at which a lock on the settings file counts as abandoned.
+    static constexpr int abandonedLockMs = 2000;
+
+    void clearAbandonedLock();
+
     QList<QStringList> rows;
     // Per row, the stored form that matches the clear password in column 2,
     // kept so that an unchanged password is written back exactly as read; for
