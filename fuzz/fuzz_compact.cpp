@@ -1,6 +1,6 @@
 // The compact record reader on its own, past the tag byte: any bytes must
 // either give a record that ends inside them or throw Exception, and what it
-// gives must write back and read again to the same tree.
+// gives must write back and read again to the same record.
 #include "message/exception.h"
 #include "message/message.h"
 
@@ -27,19 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     }
 
-    // The bytes it used are exactly one record: written back they are the same.
+    // Written back (values of fixed-size kinds in their full width, a
+    // repeated key once) and read again, the record must be stable.
     std::string written;
     message.write_to_string(0, written, false);
-    const std::string used(begin, stop);
     const Message again(written);
     std::string rewritten;
     again.write_to_string(0, rewritten, false);
     if (rewritten != written) {
-        abort();
-    }
-    // Attributes with a repeated key keep one value, so the record may
-    // shrink, never grow.
-    if (written.size() - 1 > used.size()) {
         abort();
     }
     return 0;
