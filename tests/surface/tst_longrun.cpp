@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -100,8 +101,10 @@ void TestLongRun::initTestCase()
 
 void TestLongRun::connectReadyDisconnectCycles()
 {
-    constexpr int cycles = 1000;
-    constexpr int warmUp = 100;
+    // The sanitizer build is about five times slower; its leak check at exit
+    // needs only enough cycles to show a per-cycle leak.
+    const int cycles = sanitized() ? 100 : 1000;
+    const int warmUp = cycles / 10;
 
     int snapshots = 0;
     std::unique_ptr<SimUnit> unit = startUnit(UnitState::Scenario::Quiet);
@@ -126,8 +129,9 @@ void TestLongRun::connectReadyDisconnectCycles()
     }
     QVERIFY(waitForState(gui, IPCObject::IPC_READY));
     const long atEnd = residentKiB();
-    qInfo("cycles: %d, RSS after %d: %ld KiB, after %d: %ld KiB", cycles, warmUp, afterWarmUp,
-          cycles, atEnd);
+    // Printed directly: the filter above silences qInfo.
+    std::printf("cycles: %d, RSS after %d: %ld KiB, after %d: %ld KiB\n", cycles, warmUp,
+                afterWarmUp, cycles, atEnd);
 
     // A per-cycle leak of a few KiB would show as megabytes here. The
     // sanitizer build's allocator holds freed memory back on purpose; its
@@ -155,8 +159,10 @@ void TestLongRun::busyWindowForMinutes()
     for (int minute = 1; minute <= minutes; ++minute) {
         QTest::qWait(60000);
         const double cpuNow = cpuSeconds();
-        qInfo("minute %d: RSS %ld KiB, CPU %.1f%% of one core, state %d", minute, residentKiB(),
-              100.0 * (cpuNow - cpuBefore) / 60.0, gui.ipcSession().currentState());
+        std::printf("minute %d: RSS %ld KiB, CPU %.1f%% of one core, state %d\n", minute,
+                    residentKiB(), 100.0 * (cpuNow - cpuBefore) / 60.0,
+                    gui.ipcSession().currentState());
+        std::fflush(stdout);
         cpuBefore = cpuNow;
         QCOMPARE(gui.ipcSession().currentState(), int(IPCObject::IPC_READY));
     }
