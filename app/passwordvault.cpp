@@ -3,15 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QtDebug>
 
-#include <cerrno>
-#include <cstring>
 #include <sodium.h>
-#include <unistd.h>
 
 namespace {
 
@@ -156,29 +154,32 @@ bool PasswordVault::createKeyFile()
         qWarning() << "PasswordVault: cannot create the directory of the key file" << path;
         return false;
     }
-    QByteArray fresh(int(crypto_secretbox_KEYBYTES), Qt::Uninitialized);
-    randombytes_buf(fresh.data(), crypto_secretbox_KEYBYTES);
-
-    // The key is written in full under a private temporary name and then
-    // linked to its real name: nobody ever sees a partial key, and link()
-    // refuses to replace a key that another process created meanwhile.
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.zavi-key-XXXXXX"));
-    bool written = temp.open() &&
-                   temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                   temp.write(fresh) == fresh.size() && temp.flush() && ::fsync(temp.handle()) == 0;
-    if (!written) {
-        qWarning() << "PasswordVault: cannot write the key file" << path << temp.errorString();
-        wipe(fresh);
+    // Two programs saving at once must end up with one key: under the lock,
+    // a key that appeared meanwhile is read instead of replaced.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    // Creating a key takes milliseconds; an older lock was left by a program
+    // killed while holding it (one killed before it wrote its process id
+    // cannot be recognised by the id).
+    lock.setStaleLockTime(staleLockMs);
+    if (!lock.tryLock(lockWaitMs)) {
+        qWarning() << "PasswordVault: cannot lock the key file" << path << "- passwords not saved";
         return false;
     }
-    if (::link(QFile::encodeName(temp.fileName()).constData(),
-               QFile::encodeName(path).constData()) != 0) {
-        const int error = errno;
+    if (QFileInfo::exists(path)) {
+        return readKeyFile();
+    }
+
+    QByteArray fresh(int(crypto_secretbox_KEYBYTES), Qt::Uninitialized);
+    randombytes_buf(fresh.data(), crypto_secretbox_KEYBYTES);
+    // Written in full under a temporary name, synced and renamed on commit:
+    // nobody ever sees a partial key, even after a crash.
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                         file.write(fresh) == fresh.size() && file.commit();
+    if (!written) {
+        qWarning() << "PasswordVault: cannot write the key file" << path << file.errorString();
         wipe(fresh);
-        if (error == EEXIST) {
-            return readKeyFile();
-        }
-        qWarning() << "PasswordVault: cannot create the key file" << path << std::strerror(error);
         return false;
     }
     key = fresh;

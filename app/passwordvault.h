@@ -44,6 +44,11 @@ private:
     bool readKeyFile();
     bool createKeyFile();
 
+    // How long protect() waits for another program creating the key, and
+    // the age at which that program's lock counts as abandoned.
+    static constexpr int lockWaitMs = 5000;
+    static constexpr int staleLockMs = 2000;
+
     QString path;
     QByteArray key; // empty until loaded
     bool keyFileBroken = false;

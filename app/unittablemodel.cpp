@@ -1,12 +1,54 @@
 #include "app/unittablemodel.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QtDebug>
+
+#include <algorithm>
 
 namespace {
 
 const QString hostTableKey = QStringLiteral("hostTable");
 const QString defaultPasswordKey = QStringLiteral("defaultUnitPassword");
+const QString unreadableTableKey = QStringLiteral("hostTableUnreadable");
 constexpr int passwordColumn = 2;
+
+// What save() writes: a list whose elements are lists of strings.
+bool isListOfRows(const QVariant& value)
+{
+    if (value.userType() != QMetaType::QVariantList) {
+        return false;
+    }
+    const QVariantList elements = value.toList();
+    return std::all_of(elements.begin(), elements.end(), [](const QVariant& element) {
+        return element.userType() == QMetaType::QStringList ||
+               element.userType() == QMetaType::QVariantList;
+    });
+}
+
+// An empty list reads back as an invalid value, and so does a value the
+// store cannot decode. In the INI form the first is written "@Invalid()";
+// a store that is no file holds no undecodable values of ours.
+bool storedAsEmptyList(const QSettings& settings)
+{
+    if (!settings.contains(hostTableKey)) {
+        return true;
+    }
+    QFile file(settings.fileName());
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return true;
+    }
+    const QByteArray prefix = hostTableKey.toLatin1() + '=';
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith(prefix)) {
+            return line.mid(prefix.size()).trimmed() == "@Invalid()";
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -79,6 +121,7 @@ bool UnitTableModel::setData(const QModelIndex& index, const QVariant& value, in
     if (index.column() == passwordColumn) {
         storedPasswords[index.row()].clear();
     }
+    changed = true;
     emit dataChanged(index, index);
     return true;
 }
@@ -94,6 +137,7 @@ bool UnitTableModel::insertRows(int row, int count, const QModelIndex&)
         rows.insert(row, QStringList());
         storedPasswords.insert(row, QString());
     }
+    changed = true;
     endInsertRows();
     return true;
 }
@@ -109,18 +153,28 @@ bool UnitTableModel::removeRows(int row, int count, const QModelIndex&)
         rows.removeAt(row);
         storedPasswords.removeAt(row);
     }
+    changed = true;
     endRemoveRows();
     return true;
 }
 
 void UnitTableModel::load()
 {
-    const QVariantList stored = settings.value(hostTableKey).toList();
+    const QVariant value = settings.value(hostTableKey);
+    QVariantList stored = value.toList();
     QStringList unreadable;
+    storedTableUnreadable = false;
+    if (!isListOfRows(value) && !(value.isNull() && storedAsEmptyList(settings))) {
+        storedTableUnreadable = true;
+        stored.clear();
+        qWarning() << "UnitTableModel: the unit list in" << settings.fileName()
+                   << "cannot be read; it is left as it is until the list is changed";
+    }
 
     beginResetModel();
     rows.clear();
     storedPasswords.clear();
+    changed = false;
     for (const QVariant& element : stored) {
         QStringList row = element.toStringList();
         QString storedPassword;
@@ -146,6 +200,7 @@ void UnitTableModel::load()
 
 void UnitTableModel::save()
 {
+    clearAbandonedLock();
     QVariantList stored;
     stored.reserve(rows.size());
     QStringList unprotected;
@@ -167,7 +222,28 @@ void UnitTableModel::save()
         }
         stored.append(row);
     }
-    settings.setValue(hostTableKey, stored);
+    if (!storedTableUnreadable) {
+        settings.setValue(hostTableKey, stored);
+    } else if (changed) {
+        // The user has made a new list; the old value is kept aside rather
+        // than lost.
+        const QVariant old = settings.value(hostTableKey);
+        if (old.isValid()) {
+            settings.setValue(unreadableTableKey, old);
+            qWarning() << "UnitTableModel: the unreadable unit list was kept under"
+                       << unreadableTableKey << "in" << settings.fileName();
+        } else {
+            // Bytes that the store cannot even decode survive only in a copy
+            // of the file.
+            const QString copy = settings.fileName() + QStringLiteral(".unreadable");
+            QFile::remove(copy);
+            QFile::copy(settings.fileName(), copy);
+            qWarning() << "UnitTableModel: the settings holding the unreadable unit list were"
+                       << "copied to" << copy;
+        }
+        settings.setValue(hostTableKey, stored);
+        storedTableUnreadable = false;
+    }
 
     // A default password provisioned in clear is protected like the others.
     const QString defaultPassword = settings.value(defaultPasswordKey).toString();
@@ -178,10 +254,31 @@ void UnitTableModel::save()
         }
     }
     settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        qWarning() << "UnitTableModel: the unit list could not be written to" << settings.fileName()
+                   << "- changes made in this session are lost";
+    }
 
     if (!unprotected.isEmpty()) {
         qWarning() << "UnitTableModel: the passwords of" << unprotected
                    << "could not be protected and were not saved";
+    }
+}
+
+void UnitTableModel::clearAbandonedLock()
+{
+    // Qt locks the settings file while writing it. A program killed while Qt
+    // was still writing that lock leaves one without a process id, which Qt
+    // waits 30 s to take over, stalling the save at exit. Taking the lock
+    // with a short stale time clears such a lock first; Qt locks it anew.
+    const QFileInfo file(settings.fileName());
+    if (!file.isAbsolute() || !file.dir().exists()) {
+        return;
+    }
+    QLockFile lock(settings.fileName() + QStringLiteral(".lock"));
+    lock.setStaleLockTime(abandonedLockMs);
+    if (lock.tryLock(2 * abandonedLockMs)) {
+        lock.unlock();
     }
 }
 

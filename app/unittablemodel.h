@@ -13,6 +13,9 @@
 //
 // The list lives in the settings store under "hostTable". In memory the
 // password is clear; in the store it is always in the vault's protected form.
+// A stored value that is no list is never silently replaced by an empty one:
+// it stays until the user changes the list, and is then kept aside under
+// "hostTableUnreadable".
 class UnitTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -41,6 +44,11 @@ public:
     bool setDefaultUnitPassword(const QString& password);
 
 private:
+    // Age at which a lock on the settings file counts as abandoned.
+    static constexpr int abandonedLockMs = 2000;
+
+    void clearAbandonedLock();
+
     QList<QStringList> rows;
     // Per row, the stored form that matches the clear password in column 2,
     // kept so that an unchanged password is written back exactly as read; for
@@ -50,4 +58,8 @@ private:
     QSettings settings;
     PasswordVault vault;
     bool defaultPasswordReported = false;
+    // load() found a "hostTable" that is no list.
+    bool storedTableUnreadable = false;
+    // The rows differ from what load() read.
+    bool changed = false;
 };

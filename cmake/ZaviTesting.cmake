@@ -4,6 +4,16 @@
 # test reads or writes the developer's real configuration. DEFINITIONS are
 # compile definitions of every test; DEPENDS are targets built before them
 # (programs the tests run).
+
+# Under ZAVI_SANITIZE every report ends the test with a failure, leaks
+# included; only the leaks listed in tests/lsan.supp (system libraries) are
+# let through. Allocation stacks are unwound in full so that a suppression
+# can see which library made the allocation.
+set(ZAVI_SANITIZER_ENVIRONMENT
+    "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+
 function(zavi_add_qtests)
     cmake_parse_arguments(ARG "" "" "LIBS;DEFINITIONS;DEPENDS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -22,8 +32,12 @@ function(zavi_add_qtests)
         endif()
         set(config_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
         add_test(NAME ${layer}/${name} COMMAND ${target})
+        set(environment "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${config_dir}/config;HOME=${config_dir}")
+        if(ZAVI_SANITIZE)
+            list(APPEND environment ${ZAVI_SANITIZER_ENVIRONMENT})
+        endif()
         set_tests_properties(${layer}/${name} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${config_dir}/config;HOME=${config_dir}"
+            ENVIRONMENT "${environment}"
             TIMEOUT 300)
     endforeach()
 endfunction()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message/compiler.h"
+
 #include <cstdint>
 
 // Diagnostic lines of the transport layer. There is one process-wide instance;
@@ -20,7 +22,7 @@ public:
 
     // Writes the formatted text (at most 4,095 characters) when the level is
     // at most category 0's threshold; 0 is the most important level.
-    void log(unsigned level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void log(unsigned level, const char* format, ...) ZAVI_PRINTF_FORMAT(3, 4);
 
     // Per-category thresholds; a line is written when level <= threshold.
     uint32_t levels[category_count];

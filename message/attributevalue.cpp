@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 #include <utility>
 
 namespace {
@@ -52,11 +51,44 @@ void scanInteger(const std::string& text, bool& negative, uint64_t& magnitude)
     }
 }
 
-// Qt applications switch LC_NUMERIC to the user's locale; the wire needs '.'.
-locale_t cLocale()
+// Where from_chars reports a number out of float's range: whether its
+// magnitude is at least 1 (an overflow) or below it (an underflow). `first`
+// to `last` is the number's text without its sign, as from_chars matched it.
+bool beyondOne(const char* first, const char* last, bool hex)
 {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
-    return locale;
+    const char exponentMark = hex ? 'p' : 'e';
+    long digitsBeforePoint = 0;
+    long zerosAfterPoint = 0;
+    bool seenPoint = false;
+    bool seenNonZero = false;
+    const char* pos = first;
+    for (; pos != last && (*pos | 0x20) != exponentMark; ++pos) {
+        if (*pos == '.') {
+            seenPoint = true;
+        } else if (!seenNonZero && *pos == '0') {
+            zerosAfterPoint += seenPoint ? 1 : 0;
+        } else {
+            seenNonZero = true;
+            digitsBeforePoint += seenPoint ? 0 : 1;
+        }
+    }
+    // Saturates long before long overflows; the mantissa is far shorter.
+    long exponent = 0;
+    bool negativeExponent = false;
+    if (pos != last) {
+        ++pos;
+        if (pos != last && (*pos == '+' || *pos == '-')) {
+            negativeExponent = *pos++ == '-';
+        }
+        for (; pos != last && *pos >= '0' && *pos <= '9'; ++pos) {
+            exponent = std::min(exponent * 10 + (*pos - '0'), 100000000L);
+        }
+    }
+    const long scale = hex ? 4 : 1; // a hex digit is four binary places
+    long magnitude =
+        digitsBeforePoint > 0 ? (digitsBeforePoint - 1) * scale : -(zerosAfterPoint + 1) * scale;
+    magnitude += negativeExponent ? -exponent : exponent;
+    return magnitude >= 0;
 }
 
 std::string floatText(float value)
@@ -241,11 +273,70 @@ float AttributeValue::parse_float(const std::string& text)
     if (text == "inf") {
         return std::numeric_limits<float>::infinity();
     }
-    // strtof stops at the first byte that cannot continue the number; the
-    // string's own terminator bounds it.
-    char* end = nullptr;
-    const float value = strtof_l(text.c_str(), &end, cLocale());
-    return end == text.c_str() ? 0.0f : value;
+    // from_chars reads '.' whatever the process locale is (Qt switches
+    // LC_NUMERIC to the user's); the rest keeps strtof's reading: blanks and
+    // a sign first, hexadecimal after "0x", overflow to an infinity and
+    // underflow to zero.
+    size_t i = 0;
+    while (i < text.size() && isCSpace(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const char* first = text.data() + i;
+    const char* const last = text.data() + text.size();
+    if (first == last || *first == '+' || *first == '-') {
+        return 0.0f;
+    }
+    auto format = std::chars_format::general;
+    // Only digits or a point may follow the prefix: from_chars would also
+    // take a sign, "nan" or "inf" there, strtof does not.
+    const auto hexStart = [](char c) {
+        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') || c == '.';
+    };
+    if (last - first > 2 && first[0] == '0' && (first[1] | 0x20) == 'x' && hexStart(first[2])) {
+        float probe;
+        if (std::from_chars(first + 2, last, probe, std::chars_format::hex).ec !=
+            std::errc::invalid_argument) {
+            first += 2;
+            format = std::chars_format::hex;
+        }
+    }
+    const char* end = last;
+    if (format == std::chars_format::hex) {
+        // libstdc++ takes "p+-1" as an exponent; strtof stops before the 'p'.
+        end = first;
+        while (end != last && hexStart(*end)) {
+            ++end;
+        }
+        const char* exponent = end;
+        if (exponent != last && (*exponent | 0x20) == 'p') {
+            ++exponent;
+            if (exponent != last && (*exponent == '+' || *exponent == '-')) {
+                ++exponent;
+            }
+            if (exponent != last && *exponent >= '0' && *exponent <= '9') {
+                while (exponent != last && *exponent >= '0' && *exponent <= '9') {
+                    ++exponent;
+                }
+                end = exponent;
+            }
+        }
+    }
+    float value = 0.0f;
+    const auto result = std::from_chars(first, end, value, format);
+    if (result.ec == std::errc::invalid_argument) {
+        return 0.0f;
+    }
+    if (result.ec == std::errc::result_out_of_range) {
+        value = beyondOne(first, result.ptr, format == std::chars_format::hex)
+                    ? std::numeric_limits<float>::infinity()
+                    : 0.0f;
+    }
+    return negative ? -value : value;
 }
 
 bool AttributeValue::parse_bool(const std::string& text)

@@ -42,7 +42,7 @@ public:
     // 32-bit range saturate; a leading minus on an unsigned negates modulo 2^32.
     static int32_t parse_int(const std::string& text);
     static uint32_t parse_uint(const std::string& text);
-    // "inf"/"-inf" exactly, otherwise strtof in the C locale (so "nan" parses,
+    // "inf"/"-inf" exactly, otherwise as strtof reads in the C locale (so "nan" parses,
     // overflow gives an infinity and underflow 0 or a denormal).
     static float parse_float(const std::string& text);
     static bool parse_bool(const std::string& text);

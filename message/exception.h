@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message/compiler.h"
+
 #include <exception>
 
 // The error type of the message and transport layers. Every text starts with
@@ -8,7 +10,7 @@
 class Exception : public std::exception
 {
 public:
-    explicit Exception(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    explicit Exception(const char* format, ...) ZAVI_PRINTF_FORMAT(2, 3);
 
     // At most 4,095 characters of the formatted text are kept.
     const char* what() const noexcept override;

@@ -200,6 +200,17 @@ void TestAttributeValue::parseFloat_data()
     QTest::newRow("overflow") << "1e39" << inf;
     QTest::newRow("negative overflow") << "-1e300" << -inf;
     QTest::newRow("underflow") << "1e-60" << 0.0f;
+    QTest::newRow("long underflow")
+        << "0.00000000000000000000000000000000000000000000001e-9" << 0.0f;
+    QTest::newRow("long overflow") << "123456789012345678901234567890123456789012" << inf;
+    QTest::newRow("small exponent, large mantissa") << "1000000000000000000000e-60" << 0.0f;
+    QTest::newRow("denormal") << "1e-40" << 1e-40f;
+    QTest::newRow("plus sign") << "+2.5" << 2.5f;
+    QTest::newRow("two signs") << "+-1" << 0.0f;
+    QTest::newRow("hexadecimal") << "0x1.8p1" << 3.0f;
+    QTest::newRow("hex prefix alone") << "0xg" << 0.0f;
+    QTest::newRow("hex overflow") << "-0x1p200" << -inf;
+    QTest::newRow("infinity spelled out") << "Infinity" << inf;
 }
 
 void TestAttributeValue::parseFloat()

@@ -16,9 +16,9 @@ FakeUnit::FakeUnit(QObject* parent) : QObject(parent), server(new QTcpServer(thi
 
 FakeUnit::~FakeUnit() = default;
 
-bool FakeUnit::listen()
+bool FakeUnit::listen(quint16 port)
 {
-    return server->listen(QHostAddress::LocalHost, 0);
+    return server->listen(QHostAddress::LocalHost, port);
 }
 
 void FakeUnit::stop()

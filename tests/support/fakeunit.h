@@ -24,8 +24,9 @@ public:
     explicit FakeUnit(QObject* parent = nullptr);
     ~FakeUnit() override;
 
-    // Listens on 127.0.0.1 on a free port.
-    bool listen();
+    // Listens on 127.0.0.1 on the given port, by default a free one; a
+    // unit that comes back listens on the port it had.
+    bool listen(quint16 port = 0);
     // Stops listening and drops the client; connections are then refused.
     void stop();
     QString host() const { return QStringLiteral("127.0.0.1"); }

@@ -32,6 +32,9 @@ public:
         ready = QTest::qWaitForWindowExposed(&view);
         take();
     }
+    // The view hides while it is destroyed, after this body; a filter still
+    // installed then would call into a view that is no longer one.
+    ~SceneUpdates() override { view.viewport()->removeEventFilter(this); }
 
     // Whether the view came up; a test must check it before trusting take().
     bool isReady() const { return ready; }
