@@ -104,7 +104,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // Read by every unit window at each ring, so the switch acts at once.
     checkNotifyRinging->setChecked(settingsStore().value(RingAlert::settingKey, false).toBool());
     connect(checkNotifyRinging, &QCheckBox::toggled, this,
-            [this](bool on) { settingsStore().setValue(RingAlert::settingKey, on); });
+            [](bool on) { settingsStore().setValue(RingAlert::settingKey, on); });
 
     unitModel.load();
 }
