@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "surface/zavigui.h"
 #include "tests/support/fakeunit.h"
+#include "tests/support/storedunits.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -25,18 +26,6 @@ private:
 };
 
 namespace {
-
-void seedUnits(const QList<QStringList>& units)
-{
-    QVariantList table;
-    for (const QStringList& unit : units) {
-        table.append(QVariant(unit));
-    }
-    QSettings settings(QStringLiteral("Orvane"), QStringLiteral("ZAVI Zaverid Desktop"));
-    settings.clear();
-    settings.setValue(QStringLiteral("hostTable"), table);
-    settings.sync();
-}
 
 } // namespace
 

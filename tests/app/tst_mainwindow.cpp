@@ -2,7 +2,10 @@
 #include "app/mainwindow.h"
 #include "app/requestpassworddialog.h"
 
+#include "tests/support/storedunits.h"
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QGridLayout>
@@ -10,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QCheckBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpacerItem>
@@ -28,18 +30,6 @@ std::unique_ptr<QSettings> store()
 {
     return std::make_unique<QSettings>(QStringLiteral("Orvane"),
                                        QStringLiteral("ZAVI Zaverid Desktop"));
-}
-
-void seedUnits(const QList<QStringList>& units)
-{
-    QVariantList table;
-    for (const QStringList& unit : units) {
-        table.append(QVariant(unit));
-    }
-    auto settings = store();
-    settings->clear();
-    settings->setValue(QStringLiteral("hostTable"), table);
-    settings->sync();
 }
 
 QList<QStringList> storedUnits()

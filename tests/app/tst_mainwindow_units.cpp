@@ -5,6 +5,7 @@
 #include "surface/zavigui.h"
 #include "tests/support/debugoutput.h"
 #include "tests/support/fakeunit.h"
+#include "tests/support/storedunits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,18 +27,6 @@ namespace {
 
 const QString settingsOrg = QStringLiteral("Orvane");
 const QString settingsApp = QStringLiteral("ZAVI Zaverid Desktop");
-
-void seedUnits(const QList<QStringList>& units)
-{
-    QVariantList table;
-    for (const QStringList& unit : units) {
-        table.append(QVariant(unit));
-    }
-    QSettings settings(settingsOrg, settingsApp);
-    settings.clear();
-    settings.setValue(QStringLiteral("hostTable"), table);
-    settings.sync();
-}
 
 QString keyOf(const FakeUnit& unit)
 {

@@ -6,6 +6,7 @@
 #include "surface/zavigui.h"
 #include "tests/e2e/unitwindowprobe.h"
 #include "tests/support/simunitprocess.h"
+#include "tests/support/storedunits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,18 +25,6 @@
 namespace {
 
 const QString unitPassword = QStringLiteral("studio-7");
-
-void seedUnits(const QList<QStringList>& units)
-{
-    QVariantList table;
-    for (const QStringList& unit : units) {
-        table.append(QVariant(unit));
-    }
-    QSettings settings(QStringLiteral("Orvane"), QStringLiteral("ZAVI Zaverid Desktop"));
-    settings.clear();
-    settings.setValue(QStringLiteral("hostTable"), table);
-    settings.sync();
-}
 
 } // namespace
 
