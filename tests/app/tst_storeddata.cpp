@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -154,8 +155,11 @@ private slots:
     void keyAndPasswordFaults_data();
     void keyAndPasswordFaults();
     void settingsThatCannotBeWritten();
+    void fileSystemWithoutHardLinks();
 
 private:
+    void runWithoutOverridingPermissions();
+
     std::unique_ptr<QTemporaryDir> home;
 };
 
@@ -360,7 +364,8 @@ void TestStoredData::settingsThatCannotBeWritten()
         if (probe.open(QIODevice::WriteOnly)) {
             probe.close();
             probe.remove();
-            QSKIP("this user can write to a read-only directory (root)");
+            runWithoutOverridingPermissions();
+            return;
         }
     }
 
@@ -378,6 +383,66 @@ void TestStoredData::settingsThatCannotBeWritten()
 
     // THEN the stored list is untouched
     QCOMPARE(fileBytes(settingsFile()), before);
+}
+
+// Root writes to read-only directories, so as root the test runs again in a
+// child that has lost the capabilities to override file permissions.
+void TestStoredData::runWithoutOverridingPermissions()
+{
+    if (qEnvironmentVariableIsSet("ZAVI_TEST_NO_DAC_OVERRIDE")) {
+        QFAIL("the child can still write to a read-only directory");
+    }
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty()) {
+        QSKIP("this user writes to read-only directories, and setpriv is missing");
+    }
+    const QString caps = QStringLiteral("-dac_override,-dac_read_search");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZAVI_TEST_NO_DAC_OVERRIDE"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(setpriv, {QStringLiteral("--inh-caps=") + caps, QStringLiteral("--bounding-set=") + caps,
+                          QCoreApplication::applicationFilePath(),
+                          QStringLiteral("settingsThatCannotBeWritten")});
+    QVERIFY(child.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (!output.contains(QLatin1String("Start testing"))) {
+        QSKIP(qPrintable(QStringLiteral("could not drop the capabilities: ") + output.trimmed()));
+    }
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+    QVERIFY2(output.contains(QLatin1String("PASS   : TestStoredData::settingsThatCannotBeWritten()")),
+             qPrintable(output));
+}
+
+// FAT and some network shares have no hard links; saving the list and
+// creating the key must not need them.
+void TestStoredData::fileSystemWithoutHardLinks()
+{
+#ifndef NOHARDLINKS_PATH
+    QSKIP("the file system shim is built on Linux only");
+#else
+    constexpr int rows = 5;
+    const QString log = home->filePath(QStringLiteral("shim.log"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NOHARDLINKS_PATH));
+    environment.insert(QStringLiteral("NOHARDLINKS_LOG"), log);
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(SAVECHILD_PATH), {home->path(), QString::number(rows)});
+    QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
+    const bool saved = QTest::qWaitFor([&] { return child.canReadLine(); }, 60000);
+    child.kill();
+    QVERIFY(child.waitForFinished(10000));
+    QVERIFY2(saved, child.readAllStandardError().constData());
+
+    const QByteArray notes = fileBytes(log);
+    QVERIFY2(notes.startsWith("loaded\n"), "the shim was not loaded");
+    qInfo("refused: %d unnamed temporary files, %d hard links",
+          int(notes.count("tmpfile\n")), int(notes.count("link")));
+    QVERIFY(checkStoredList(rows, QStringLiteral("without hard links")) >= 0);
+    QCOMPARE(fileBytes(keyFile()).size(), 32);
+#endif
 }
 
 QTEST_MAIN(TestStoredData)
