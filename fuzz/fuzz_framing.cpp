@@ -1,8 +1,9 @@
 // The endpoint's framing: a byte stream cut at arbitrary points and fed the
 // way the TCP channel feeds it (the unused tail kept and offered again with
 // the next chunk) must deliver exactly the non-empty NUL-terminated frames of
-// the stream, in order, whatever the cuts. The first input bytes choose the
-// cut points; the rest is the stream.
+// the stream, in order, whatever the cuts, and keep only the unterminated
+// tail.
+#include "cutstream.h"
 #include "ipc/ipc.h"
 #include "ipc/ipcdatachannel.h"
 #include "message/exception.h"
@@ -29,55 +30,26 @@ public:
     std::vector<std::string> names;
 };
 
-// Every non-empty frame of a stream, decoded on its own.
-std::vector<std::string> expectedNames(const std::string& stream)
-{
-    std::vector<std::string> names;
-    size_t start = 0;
-    for (size_t nul = stream.find('\0'); nul != std::string::npos;
-         start = nul + 1, nul = stream.find('\0', start)) {
-        if (nul > start) {
-            names.push_back(Message(stream.substr(start, nul - start)).name);
-        }
-    }
-    return names;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1) {
+    CutStream input;
+    if (!input.parse(data, size)) {
         return 0;
     }
-    // First byte: how many cut lengths follow (up to 15), one byte each.
-    const size_t cutCount = data[0] & 0x0f;
-    if (size < 1 + cutCount) {
-        return 0;
-    }
-    std::vector<size_t> cuts(data + 1, data + 1 + cutCount);
-    const std::string stream(reinterpret_cast<const char*>(data + 1 + cutCount),
-                             size - 1 - cutCount);
-
-    std::vector<std::string> expected;
-    try {
-        expected = expectedNames(stream);
-    } catch (const Exception&) {
-        // A frame that cannot be decoded stops the connection; the stream
-        // as a whole is then not comparable, but feeding it must not crash.
-        expected.clear();
-        expected.push_back("\x01undecodable");
-    }
+    const std::string& stream = input.bytes();
+    // A frame that cannot be decoded stops the connection; feeding such a
+    // stream must fail, and must not crash.
+    const CutStream::Frames expected = input.frames();
 
     Receiver endpoint;
     endpoint.set_channel(new NullChannel);
     std::string pending;
     size_t offset = 0;
-    size_t cut = 0;
     bool failed = false;
     while (offset < stream.size() && !failed) {
-        // A zero cut length means one byte, so the stream always advances.
-        const size_t step = cuts.empty() ? stream.size() : (cuts[cut++ % cuts.size()] % 64) + 1;
+        const size_t step = input.nextStep();
         pending.append(stream, offset, step);
         offset += step;
         size_t used = 0;
@@ -99,17 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pending.erase(0, used);
     }
 
+    if (failed != expected.undecodable) {
+        abort(); // only a frame that fails on its own may fail in the stream
+    }
     if (failed) {
-        if (expected.size() != 1 || expected[0] != "\x01undecodable") {
-            abort(); // only a frame that fails on its own may fail in the stream
-        }
         return 0;
     }
-    if (endpoint.names != expected) {
-        abort();
-    }
-    // Whatever is left over is the unterminated tail of the stream.
-    if (pending.find('\0') != std::string::npos) {
+    if (endpoint.names != expected.names || pending.size() != expected.tail) {
         abort();
     }
     return 0;

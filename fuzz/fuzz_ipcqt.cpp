@@ -3,6 +3,7 @@
 // and IPCQt::read_data must deliver exactly the stream's non-empty frames in
 // order, keep the unterminated tail in the socket, and fail only on a frame
 // that fails to decode on its own.
+#include "cutstream.h"
 #include "ipc/ipc.h"
 #include "ipc/ipcqt.h"
 #include "message/exception.h"
@@ -29,32 +30,6 @@ public:
     std::vector<std::string> names;
 };
 
-struct Expected
-{
-    std::vector<std::string> names;
-    size_t tail = 0;
-    bool undecodable = false;
-};
-
-Expected expectedFrames(const std::string& stream)
-{
-    Expected out;
-    size_t start = 0;
-    for (size_t nul = stream.find('\0'); nul != std::string::npos;
-         start = nul + 1, nul = stream.find('\0', start)) {
-        if (nul > start) {
-            try {
-                out.names.push_back(Message(stream.substr(start, nul - start)).name);
-            } catch (const Exception&) {
-                out.undecodable = true;
-                return out;
-            }
-        }
-    }
-    out.tail = stream.size() - start;
-    return out;
-}
-
 QTcpServer& server()
 {
     static int argc = 1;
@@ -72,17 +47,12 @@ QTcpServer& server()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1) {
+    CutStream input;
+    if (!input.parse(data, size)) {
         return 0;
     }
-    const size_t cutCount = data[0] & 0x0f;
-    if (size < 1 + cutCount) {
-        return 0;
-    }
-    const std::vector<size_t> cuts(data + 1, data + 1 + cutCount);
-    const std::string stream(reinterpret_cast<const char*>(data + 1 + cutCount),
-                             size - 1 - cutCount);
-    const Expected expected = expectedFrames(stream);
+    const std::string& stream = input.bytes();
+    const CutStream::Frames expected = input.frames();
 
     QTcpServer& listener = server();
     bool failed = false;
@@ -98,10 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 
     size_t offset = 0;
-    size_t cut = 0;
     while (offset < stream.size() && !failed) {
-        const size_t step = cuts.empty() ? stream.size() : (cuts[cut++ % cuts.size()] % 64) + 1;
-        const size_t length = std::min(step, stream.size() - offset);
+        const size_t length = std::min(input.nextStep(), stream.size() - offset);
         peer->write(stream.data() + offset, static_cast<qint64>(length));
         offset += length;
         peer->waitForBytesWritten(1000);
