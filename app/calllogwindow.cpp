@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QSettings settingsStore()
@@ -48,7 +50,7 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     : QWidget(parent, Qt::Window), store(store)
 {
     setWindowTitle(tr("Call Log"));
-    resize(860, 560);
+    resize(880, 600);
 
     auto* layout = new QVBoxLayout(this);
 
@@ -85,9 +87,14 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->hide();
     view->horizontalHeader()->setStretchLastSection(true);
-    view->setColumnWidth(CallLogModel::Time, 150);
-    view->setColumnWidth(CallLogModel::Line, 40);
-    view->setColumnWidth(CallLogModel::Topic, 190);
+    // Wide enough for typical contents without measuring every row.
+    const std::pair<int, int> widths[] = {{CallLogModel::Time, 145},     {CallLogModel::Unit, 125},
+                                          {CallLogModel::Line, 40},      {CallLogModel::Name, 115},
+                                          {CallLogModel::Location, 100}, {CallLogModel::Topic, 165},
+                                          {CallLogModel::OnHold, 65}};
+    for (const auto& [column, width] : widths) {
+        view->setColumnWidth(column, width);
+    }
     layout->addWidget(view, 1);
 
     auto* repeat = new QGroupBox(tr("Repeat caller"), this);
