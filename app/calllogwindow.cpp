@@ -175,12 +175,15 @@ void CallLogWindow::showCaller(const QString& unitKey, uint line, const QString&
 
 void CallLogWindow::updateRepeatPanel()
 {
-    repeatList->clear();
     if (!callerKnown) {
         return;
     }
-    const QString where = tr("Line %1 of %2").arg(shownLine + 1).arg(shownUnit);
     const QString key = CallLogStore::callerKey(shownName, shownLocation);
+    // Read before touching the widgets: the read writes what is queued
+    // first, and that write's changed() runs this again.
+    const QVector<CallRecord> earlier = store->callsOfCaller(key, shownCall);
+    repeatList->clear();
+    const QString where = tr("Line %1 of %2").arg(shownLine + 1).arg(shownUnit);
     if (key.isEmpty()) {
         repeatText->setText(tr("%1: no caller name.").arg(where));
         return;
@@ -188,7 +191,6 @@ void CallLogWindow::updateRepeatPanel()
     const QString who = shownLocation.trimmed().isEmpty()
                             ? shownName.trimmed()
                             : tr("%1 from %2").arg(shownName.trimmed(), shownLocation.trimmed());
-    const QVector<CallRecord> earlier = store->callsOfCaller(key, shownCall);
     if (earlier.isEmpty()) {
         repeatText->setText(tr("%1: %2 has not called before.").arg(where, who));
         return;

@@ -322,10 +322,18 @@ void TestCallLogWindow::repeatCallerPanel()
     QVERIFY(list->item(0)->text().contains(QStringLiteral("Transit levy")));
     QVERIFY(list->item(1)->text().contains(QStringLiteral("Schools")));
 
-    // A new call of hers, once written, counts from then on.
+    // A new call of hers counts from then on, once, whether it was still
+    // queued when the panel asked (the ask writes it) or written before.
     store->queue(makeCall(*store, todayAt(0, 8), 1, "Ann Smith", "Tulsa", "Bus fares", 0, 0));
-    store->flush();
+    QVERIFY(store->hasQueued());
+    window->showCaller(QStringLiteral("studio:8080"), 4, QStringLiteral("Ann Smith"),
+                       QStringLiteral("Tulsa"), annNow);
     QCOMPARE(list->count(), 3);
+    QVERIFY2(summary->text().contains(QStringLiteral("has called 3 times before")),
+             qPrintable(summary->text()));
+    store->queue(makeCall(*store, todayAt(0, 7), 1, "Ann Smith", "Tulsa", "Tolls", 0, 0));
+    store->flush();
+    QCOMPARE(list->count(), 4);
 
     window->showCaller(QStringLiteral("studio:8080"), 0, QStringLiteral("Ann Smyth"),
                        QStringLiteral("Tulsa"), 0);
