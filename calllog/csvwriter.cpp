@@ -6,7 +6,7 @@ QString CsvWriter::field(const QString& cell)
     if (!text.isEmpty()) {
         const QChar first = text.at(0);
         if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
-            first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r')) {
+            first == QLatin1Char('@')) {
             text.prepend(QLatin1Char('\''));
         }
     }

@@ -6,7 +6,7 @@
 // Text for comma-separated files as RFC 4180 writes them: CRLF after every
 // record, a field quoted when it holds a comma, a quote, CR or LF, quotes
 // doubled. A cell that a spreadsheet would take for a formula (one that
-// starts with =, +, -, @, a tab or CR) gets a leading apostrophe, so that
+// starts with =, +, -, or @) gets a leading apostrophe, so that
 // opening an export never runs what a caller's name or topic contained.
 class CsvWriter
 {

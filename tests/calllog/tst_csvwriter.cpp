@@ -42,10 +42,11 @@ void TestCsvWriter::fields_data()
                            << "'-2+3";
     QTest::newRow("at") << "@SUM(A1)"
                         << "'@SUM(A1)";
+    // Only the four formula signs are neutralised; other cells keep their text.
     QTest::newRow("tab first") << "\t=1"
-                               << "'\t=1";
+                               << "\t=1";
     QTest::newRow("CR first") << "\r=1"
-                              << "\"'\r=1\"";
+                              << "\"\r=1\"";
     QTest::newRow("formula with comma") << "=1,2"
                                         << "\"'=1,2\"";
     QTest::newRow("sign inside") << "a=b-c"
