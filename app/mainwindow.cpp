@@ -1,7 +1,9 @@
 #include "app/mainwindow.h"
 
 #include "app/addunitdialog.h"
+#include "app/calllogwindow.h"
 #include "app/requestpassworddialog.h"
+#include "calllog/callrecorder.h"
 #include "surface/ringalert.h"
 #include "surface/zavigui.h"
 
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -77,6 +80,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     buttonRemove->setObjectName(QStringLiteral("buttonRemove"));
     gridLayout->addWidget(buttonRemove, 4, 1, 1, 1);
 
+    buttonCallLog = new QPushButton(tr("Call Log"), centralwidget);
+    buttonCallLog->setObjectName(QStringLiteral("buttonCallLog"));
+    gridLayout->addWidget(buttonCallLog, 5, 1, 1, 1);
+
     checkNotifyRinging =
         new QCheckBox(tr("Notify me when a line rings in the background"), centralwidget);
     checkNotifyRinging->setObjectName(QStringLiteral("checkNotifyRinging"));
@@ -92,6 +99,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(buttonAdd, &QPushButton::clicked, this, &MainWindow::handleAdd);
     connect(buttonRemove, &QPushButton::clicked, this, &MainWindow::handleRemove);
     connect(buttonConnect, &QPushButton::clicked, this, &MainWindow::handleConnect);
+    connect(buttonCallLog, &QPushButton::clicked, this, &MainWindow::handleCallLog);
 
     tableUnits->setModel(&unitModel);
     tableUnits->setColumnWidth(0, 225);
@@ -107,11 +115,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
             [](bool on) { settingsStore().setValue(RingAlert::settingKey, on); });
 
     unitModel.load();
+    // Caller data is personal: it is kept no longer than the user chose.
+    callLog.prune(CallLogWindow::retentionDays(), QDateTime::currentMSecsSinceEpoch());
 }
 
 MainWindow::~MainWindow()
 {
     unitModel.save();
+    logWindow.reset();
     // The widgets go first, while the model that the table shows still lives.
     delete takeCentralWidget();
 }
@@ -180,6 +191,9 @@ void MainWindow::handleConnect()
         if (!openWindows.contains(key)) {
             auto* gui = new ZAVIGui(address, port, userName, password);
             openWindows.insert(key, gui);
+            gui->setCallLog(&callLog);
+            connect(gui->callRecorder(), &CallRecorder::callerShown, this,
+                    &MainWindow::handleCallerShown);
             connect(gui, &ZAVIGui::closing, this, &MainWindow::handleZAVIWindowClosed);
             // Queued: the refusal is reported from inside the session's socket
             // read slot, and the prompt's nested event loop must not run on top
@@ -267,6 +281,29 @@ void MainWindow::promptForPassword(const QString& key, const QPointer<ZAVIGui>& 
     }
 }
 
+void MainWindow::handleCallLog()
+{
+    if (!logWindow) {
+        logWindow = std::make_unique<CallLogWindow>(&callLog);
+        if (shownCaller.known) {
+            logWindow->showCaller(shownCaller.unitKey, shownCaller.line, shownCaller.name,
+                                  shownCaller.location, shownCaller.callId);
+        }
+    }
+    logWindow->show();
+    logWindow->raise();
+    logWindow->activateWindow();
+}
+
+void MainWindow::handleCallerShown(const QString& unitKey, uint line, const QString& name,
+                                   const QString& location, qint64 callId)
+{
+    shownCaller = {unitKey, line, name, location, callId, true};
+    if (logWindow) {
+        logWindow->showCaller(unitKey, line, name, location, callId);
+    }
+}
+
 bool MainWindow::connectStoredUnit(const QString& address, int port)
 {
     for (int row = 0; row < unitModel.rowCount(); ++row) {
@@ -313,10 +350,16 @@ void MainWindow::closeEvent(QCloseEvent* event)
             continue;
         }
         qDebug() << "deleting" << it.key();
+        // Ends its open calls now: the program may exit before the
+        // deferred deletion runs.
+        gui->setCallLog(nullptr);
         gui->saveGeometry();
         gui->disconnectFromUnit();
         gui->deleteLater();
         it.value() = nullptr;
+    }
+    if (logWindow) {
+        logWindow->close();
     }
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) {

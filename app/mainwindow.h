@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/unittablemodel.h"
+#include "calllog/calllogstore.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -9,6 +10,9 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
+
+class CallLogWindow;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
@@ -32,6 +36,9 @@ public:
     // Selects the first stored unit at this address and port and connects
     // it, as Connect does; false when no stored unit matches.
     bool connectStoredUnit(const QString& address, int port);
+    CallLogStore& callLogStore() { return callLog; }
+    // Null until the Call Log button was pressed.
+    CallLogWindow* callLogWindow() const { return logWindow.get(); }
 
 public slots:
     void handleQuit();
@@ -41,6 +48,9 @@ public slots:
     void handleTableSelect(const QModelIndex& idx);
     void handleZAVIWindowClosed(QString addr, int port);
     void handlePasswordRequest(QString addr, int port);
+    void handleCallLog();
+    void handleCallerShown(const QString& unitKey, uint line, const QString& name,
+                           const QString& location, qint64 callId);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,6 +64,19 @@ private:
     void promptForPassword(const QString& key, const QPointer<ZAVIGui>& from);
 
     UnitTableModel unitModel;
+    // Shared by every unit window; outlives the log window.
+    CallLogStore callLog;
+    std::unique_ptr<CallLogWindow> logWindow;
+    // The caller last shown by a unit window, for a log window opened later.
+    struct ShownCaller
+    {
+        QString unitKey;
+        uint line = 0;
+        QString name;
+        QString location;
+        qint64 callId = 0;
+        bool known = false;
+    } shownCaller;
     // Unit window controllers have no parent; the main window deletes them.
     QMap<QString, ZAVIGui*> openWindows;
     // Keys whose password prompt is open now.
@@ -67,4 +90,5 @@ private:
     QPushButton* buttonAdd = nullptr;
     QPushButton* buttonRemove = nullptr;
     QCheckBox* checkNotifyRinging = nullptr;
+    QPushButton* buttonCallLog = nullptr;
 };

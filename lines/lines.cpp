@@ -78,12 +78,16 @@ void Lines::ipcRecvLineStatus(const Message& message)
     const bool overrideFlag = a.get_bool("override", false);
     const bool locked = a.get_bool("locked", false);
     const QString status = a.get_string("status", QString());
-    const bool wasRinging = lines[lineId]->statusText() == QLatin1String("ringing");
+    const QString previous = lines[lineId]->statusText();
     lines[lineId]->updateStatus(status, locked, overrideFlag, priority, ringNum, time, utility,
                                 location);
-    if (!wasRinging && lineId < linesInUse() && status == QLatin1String("ringing")) {
+    if (previous == status) {
+        return;
+    }
+    if (lineId < linesInUse() && status == QLatin1String("ringing")) {
         emit lineRinging(lineId);
     }
+    emit lineStatusChanged(lineId, status);
 }
 
 void Lines::ipcRecvAncillaryData(const Message& message)

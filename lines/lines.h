@@ -40,6 +40,9 @@ signals:
     void ancillaryChanged(uint index, LineAttributes& attributes, bool local);
     // A shown line that was not ringing has started to.
     void lineRinging(uint index);
+    // A line's raw status text differs from the one it had; emitted after
+    // the line has applied it.
+    void lineStatusChanged(uint index, const QString& status);
 
 public slots:
     void changeAssociation(bool assoc, Surface* surf);

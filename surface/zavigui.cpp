@@ -1,5 +1,6 @@
 #include "surface/zavigui.h"
 
+#include "calllog/callrecorder.h"
 #include "lines/lines.h"
 #include "surface/chat.h"
 #include "surface/infoedit.h"
@@ -120,6 +121,9 @@ ZAVIGui::~ZAVIGui()
     // The scene hands the focus on from a widget being deleted to the next
     // one, which may belong to a controller already gone.
     surfaceScene.setFocusItem(nullptr);
+    // Ends the calls still open while the lines are there.
+    delete recorder;
+    recorder = nullptr;
     delete ringAlert;
     ringAlert = nullptr;
     delete keys;
@@ -132,6 +136,12 @@ ZAVIGui::~ZAVIGui()
     infoEdit = nullptr;
     delete top;
     top = nullptr;
+}
+
+void ZAVIGui::setCallLog(CallLogStore* store)
+{
+    delete recorder;
+    recorder = store ? new CallRecorder(lines, unitKey, store) : nullptr;
 }
 
 void ZAVIGui::startConnecting()

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QTimer>
 
+class CallLogStore;
+class CallRecorder;
 class Chat;
 class InfoEdit;
 class Lines;
@@ -42,6 +44,9 @@ public:
     void disconnectFromUnit();
     void showSurface(bool surface);
     void setUpView(CustomGraphicsView* view, QGraphicsScene* scene);
+    // Records this window's calls in `store` from now on. Without a store
+    // nothing is recorded.
+    void setCallLog(CallLogStore* store);
 
     // Access for the main window, the controllers on the surface and tests.
     IPCObject& ipcSession() { return session; }
@@ -60,6 +65,7 @@ public:
     Top* surfaceController() const { return top; }
     SurfaceKeys* keyboard() const { return keys; }
     RingAlert* ringing() const { return ringAlert; }
+    CallRecorder* callRecorder() const { return recorder; }
 
 signals:
     // One of the unit's windows was closed by the user.
@@ -98,6 +104,8 @@ private:
     // Keyboard control beside the mouse; deleted before the controllers.
     SurfaceKeys* keys = nullptr;
     RingAlert* ringAlert = nullptr;
+    // Beside the surface too; deleted before the lines it listens to.
+    CallRecorder* recorder = nullptr;
     QSettings settings;
     QString unitKey;
 };

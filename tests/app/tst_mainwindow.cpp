@@ -162,6 +162,8 @@ void TestMainWindow::layout_data()
                                << "QPushButton" << QRect(1, 3, 1, 1) << "Add";
     QTest::newRow("buttonRemove") << "buttonRemove"
                                   << "QPushButton" << QRect(1, 4, 1, 1) << "Remove";
+    QTest::newRow("buttonCallLog") << "buttonCallLog"
+                                   << "QPushButton" << QRect(1, 5, 1, 1) << "Call Log";
 }
 
 void TestMainWindow::layout()
@@ -432,6 +434,7 @@ void TestMainWindow::textsAreTranslatedInTheirClassContext()
         "MainWindow|Connect",
         "MainWindow|Add",
         "MainWindow|Remove",
+        "MainWindow|Call Log",
         "MainWindow|Remove Entry",
         "MainWindow|Are you sure you want to remove this entry?",
         "MainWindow|This cannot be undone.",

@@ -63,6 +63,7 @@ private slots:
     void lineIdAcceptance_data();
     void lineIdAcceptance();
     void lineStatusFields();
+    void statusChangesOnly();
     void ticksForLinesInUseOnly();
     void ancillaryData_data();
     void ancillaryData();
@@ -292,6 +293,29 @@ void TestLines::lineStatusFields()
     QVERIFY(!line->isLocked());
     QVERIFY(!line->linePanel()->showsUtility());
     QCOMPARE(line->elapsedSeconds(), 0u);
+}
+
+void TestLines::statusChangesOnly()
+{
+    QSignalSpy changes(lines.get(), &Lines::lineStatusChanged);
+    // Line 2 goes from its empty start to ringing, rings again (same text,
+    // next ring), is answered, and a hidden line and a line beyond the table
+    // report too.
+    const std::pair<const char*, const char*> reports[] = {
+        {"2", "ringing"}, {"2", "ringing"},    {"2", "on handset"},    {"11", "on hold"},
+        {"12", "on air"}, {"2", "on handset"}, {"2", "on hook (idle)"}};
+    for (const auto& [id, status] : reports) {
+        QVERIFY(link.deliver(lineStatus(id, status), &IPCObject::recvLineStatus));
+    }
+    const QList<std::pair<uint, QString>> expected = {
+        {2, "ringing"}, {2, "on handset"}, {11, "on hold"}, {2, "on hook (idle)"}};
+    QCOMPARE(changes.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(changes.at(i).at(0).toUInt(), expected.at(i).first);
+        QCOMPARE(changes.at(i).at(1).toString(), expected.at(i).second);
+    }
+    // Emitted after the line took the status.
+    QCOMPARE(lines->line(2)->statusText(), QStringLiteral("on hook (idle)"));
 }
 
 void TestLines::ticksForLinesInUseOnly()

@@ -67,6 +67,13 @@ const std::vector<Caller>& builtInCallers()
         makeCaller("Helen Fairbanks", "Willow Park", "Lost dog found", "has the dog with her", 2,
                    6),
         makeCaller("Rashid Karimi", "Northgate", "Taxi licences", "", 1, 4),
+        // Regulars who phone again about something else, so that a demo
+        // shows repeat callers.
+        makeCaller("Frank DeLuca", "West End", "Transit levy", "fourth call this month", 1, 4),
+        makeCaller("Nora Lindqvist", "Eastgate", "Transit levy", "regular", 2, 0),
+        makeCaller("Priya Raman", "Northfield", "Bus shelter repairs", "", 2, 2),
+        makeCaller("Dev Patel", "Columbus", "Transit levy vote date", "called earlier today", 1, 0),
+        makeCaller("Hector Ruiz", "Mill Creek", "Stadium traffic", "", 1, 5),
     };
     return callers;
 }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "calllog/calllogmodel.h"
+
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <QWidget>
+
+class CallLogStore;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+// The "Call Log" window: the calls of every unit window, newest first,
+// narrowed by a text and a date range and sortable by any column; the shown
+// rows export to CSV, and the whole log can be cleared. Its repeat-caller
+// panel lists the earlier calls of the caller on the line last selected in
+// a unit window. It follows the store's writes; nothing here polls.
+class CallLogWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Settings key and default of how many days calls are kept.
+    static const char* const retentionKey;
+    static constexpr int defaultRetentionDays = 90;
+    // The setting as the program uses it: the default when unset or not
+    // a positive number.
+    static int retentionDays();
+
+    explicit CallLogWindow(CallLogStore* store, QWidget* parent = nullptr);
+
+    QLineEdit* filterField() const { return filterEdit; }
+    QDateEdit* fromField() const { return fromEdit; }
+    QDateEdit* toField() const { return toEdit; }
+    QTableView* table() const { return view; }
+    QLabel* repeatSummary() const { return repeatText; }
+    QListWidget* repeatCalls() const { return repeatList; }
+    QSpinBox* retentionField() const { return retentionEdit; }
+
+    // Writes the rows as shown (order and filter) with a header line;
+    // false when the file cannot be written.
+    bool exportTo(const QString& path) const;
+
+public slots:
+    void refresh();
+    // The caller on a line selected in a unit window (callId: the line's
+    // call in progress, not counted as an earlier call).
+    void showCaller(const QString& unitKey, uint line, const QString& name, const QString& location,
+                    qint64 callId);
+    void handleExport();
+    void handleClear();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void storeChanged();
+    void updateRepeatPanel();
+
+    CallLogStore* store;
+    CallLogModel model;
+    QSortFilterProxyModel sorted;
+    QLineEdit* filterEdit = nullptr;
+    QDateEdit* fromEdit = nullptr;
+    QDateEdit* toEdit = nullptr;
+    QTableView* view = nullptr;
+    QLabel* repeatText = nullptr;
+    QListWidget* repeatList = nullptr;
+    QPushButton* exportButton = nullptr;
+    QPushButton* clearButton = nullptr;
+    QSpinBox* retentionEdit = nullptr;
+
+    QString shownUnit;
+    uint shownLine = 0;
+    QString shownName;
+    QString shownLocation;
+    qint64 shownCall = 0;
+    bool callerKnown = false;
+};
