@@ -8,10 +8,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QtDebug>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -50,15 +48,25 @@ QVariant moment(qint64 ms)
 
 // Creates the file readable by its owner only before SQLite opens it, and
 // takes group and other rights away from a file made by hand or by an
-// older version.
+// older version. A new file starts as a temporary file, which Qt creates
+// for its owner alone, renamed into place: the log never exists with wider
+// rights, and a file that appears meanwhile is not replaced.
 bool ensurePrivateFile(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return false;
+    if (!QFileInfo::exists(path)) {
+        QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+        file.setAutoRemove(false);
+        if (!file.open()) {
+            return false;
+        }
+        file.close();
+        if (!QFile::rename(file.fileName(), path)) {
+            QFile::remove(file.fileName());
+            if (!QFileInfo::exists(path)) {
+                return false;
+            }
+        }
     }
-    ::close(fd);
     return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 

@@ -9,6 +9,7 @@
 //   startup RUNS               first paint and peak memory of the client and a floor
 #include "bench/perf/framemix.h"
 #include "bench/perf/scriptedunit.h"
+#include "calllog/calllogstore.h"
 #include "lines/lines.h"
 #include "message/message.h"
 #include "surface/zavigui.h"
@@ -23,6 +24,7 @@
 #include <QGraphicsView>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -282,6 +284,10 @@ double residentMiB()
     return fields.size() > 1 ? fields[1].toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0) : 0;
 }
 
+// The call log every unit window records into, as in the program; set by
+// main() for the commands that open unit windows.
+CallLogStore* callLog = nullptr;
+
 // A unit window logged in to its own scripted unit, surface shown.
 struct UnitWindow
 {
@@ -292,6 +298,7 @@ struct UnitWindow
     {
         gui = std::make_unique<ZAVIGui>(QStringLiteral("127.0.0.1"), unit.port(),
                                         QStringLiteral("bench"), QStringLiteral("pw"));
+        gui->setCallLog(callLog);
         IPCObject& session = gui->ipcSession();
         if (!waitFor([&] { return session.currentState() == IPCObject::IPC_READY; }, 10000)) {
             return false;
@@ -517,6 +524,12 @@ int main(int argc, char* argv[])
         return count(args[1], args[2], args[3].toLong());
     }
     QApplication app(argc, argv);
+    const QTemporaryDir logDir;
+    CallLogStore store(logDir.filePath(QStringLiteral("calllog.sqlite")));
+    // ZAVI_PERF_CALLLOG=0 measures the windows without it, for comparison.
+    if (qEnvironmentVariable("ZAVI_PERF_CALLLOG") != QLatin1String("0")) {
+        callLog = &store;
+    }
     if (command == "receive") {
         return receive();
     }
