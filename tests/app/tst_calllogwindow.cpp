@@ -5,6 +5,7 @@
 #include "surface/zavigui.h"
 
 #include "tests/support/fakeunit.h"
+#include "tests/support/modalanswer.h"
 #include "tests/support/storedunits.h"
 
 #include <QApplication>
@@ -67,26 +68,6 @@ QStringList column(QTableView* view, int col)
         out.append(cell(view, row, col));
     }
     return out;
-}
-
-// Runs answer on the modal window that the next exec() opens.
-void whenModalOpens(QObject* context, std::function<void(QWidget*)> answer)
-{
-    auto attempts = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [context, answer, attempts, poll] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            answer(modal);
-            if (QApplication::activeModalWidget() == modal) {
-                QTimer::singleShot(0, modal, [modal] { modal->close(); });
-            }
-        } else if (++*attempts < 500) {
-            QTimer::singleShot(10, context, *poll);
-            return;
-        }
-        *poll = nullptr;
-    };
-    QTimer::singleShot(0, context, *poll);
 }
 
 void answerBox(QObject* context, QMessageBox::StandardButton choice)

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/requestpassworddialog.h"
 
+#include "tests/support/modalanswer.h"
 #include "tests/support/storedunits.h"
 
 #include <QApplication>
@@ -80,7 +81,6 @@ private:
     void showWindow();
     void clickCell(int row, int column);
     // Runs answer on the modal window that the next exec() opens.
-    void whenModalOpens(std::function<void(QWidget*)> answer);
     void expectStates(bool connect, bool remove);
 
     QTemporaryDir home;
@@ -116,27 +116,6 @@ void TestMainWindow::clickCell(int row, int column)
     const QRect cell = table()->visualRect(table()->model()->index(row, column));
     QVERIFY(cell.isValid());
     QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-void TestMainWindow::whenModalOpens(std::function<void(QWidget*)> answer)
-{
-    auto attempts = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, answer, attempts, poll] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            answer(modal);
-            // Never leave a test hanging in exec() when the answer failed.
-            if (QApplication::activeModalWidget() == modal) {
-                QTimer::singleShot(0, modal, [modal] { modal->close(); });
-            }
-        } else if (++*attempts < 500) {
-            QTimer::singleShot(10, this, *poll);
-            return;
-        }
-        // The stored poll holds itself; running copies keep it alive.
-        *poll = nullptr;
-    };
-    QTimer::singleShot(0, this, *poll);
 }
 
 void TestMainWindow::expectStates(bool connect, bool remove)
@@ -276,7 +255,7 @@ void TestMainWindow::removal()
     QMessageBox::StandardButtons buttons;
     QAbstractButton* defaultButton = nullptr;
     QAbstractButton* noButton = nullptr;
-    whenModalOpens([&](QWidget* modal) {
+    whenModalOpens(this, [&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY(box);
         title = box->windowTitle();
@@ -316,7 +295,7 @@ void TestMainWindow::removingLastUnitStoresEmptyList()
     seedUnits({{"only:8080", "op", "pw"}});
     showWindow();
     clickCell(0, 0);
-    whenModalOpens([](QWidget* modal) {
+    whenModalOpens(this, [](QWidget* modal) {
         QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes),
                           Qt::LeftButton);
     });
@@ -356,7 +335,7 @@ void TestMainWindow::add()
     showWindow();
     clickCell(0, 0);
 
-    whenModalOpens([&](QWidget* modal) {
+    whenModalOpens(this, [&](QWidget* modal) {
         auto* dialog = qobject_cast<AddUnitDialog*>(modal);
         QVERIFY(dialog);
         auto* port = dialog->findChild<QLineEdit*>(QStringLiteral("linePort"));
@@ -418,12 +397,12 @@ void TestMainWindow::textsAreTranslatedInTheirClassContext()
         table()->model()->headerData(section, Qt::Horizontal);
     }
     clickCell(0, 0);
-    whenModalOpens([](QWidget* modal) {
+    whenModalOpens(this, [](QWidget* modal) {
         QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::No),
                           Qt::LeftButton);
     });
     QTest::mouseClick(button("buttonRemove"), Qt::LeftButton);
-    whenModalOpens([](QWidget* modal) { modal->close(); });
+    whenModalOpens(this, [](QWidget* modal) { modal->close(); });
     QTest::mouseClick(button("buttonAdd"), Qt::LeftButton);
     RequestPasswordDialog prompt;
     QCoreApplication::removeTranslator(&translator);
@@ -497,7 +476,7 @@ void TestMainWindow::closingQuitsAndSavesOnlyAtDestruction()
     seedUnits({{"a:1", "alice"}, {"b:2", "bob"}});
     showWindow();
     clickCell(0, 0);
-    whenModalOpens([](QWidget* modal) {
+    whenModalOpens(this, [](QWidget* modal) {
         QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes),
                           Qt::LeftButton);
     });
