@@ -35,6 +35,7 @@ ColorButton::ColorButton(bool rotated, QGraphicsItem* parent)
 void ColorButton::setSize(int w, int h)
 {
     prepareGeometryChange();
+    looks.clear();
     width = w;
     height = h;
 }
@@ -46,6 +47,7 @@ void ColorButton::setState(int newMode, int newColorIndex, int newAltColorIndex)
     const bool unchanged = newMode == mode && newColorIndex == colorIndex &&
                            newAltColorIndex == altColorIndex &&
                            currentColors == validSet(newColorIndex);
+    const bool newColours = newColorIndex != colorIndex || newAltColorIndex != altColorIndex;
     mode = newMode;
     colorIndex = newColorIndex;
     altColorIndex = newAltColorIndex;
@@ -54,6 +56,10 @@ void ColorButton::setState(int newMode, int newColorIndex, int newAltColorIndex)
         blinkDivisor = mode == 1 ? 2 : 1;
     }
     currentColors = validSet(colorIndex);
+    // Only a blinking lamp keeps its looks, and only those of its two sets.
+    if (!blinking || newColours) {
+        looks.clear();
+    }
     if (!unchanged) {
         update();
     }
@@ -83,6 +89,25 @@ QRectF ColorButton::boundingRect() const
 }
 
 void ColorButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (!blinking) {
+        paintVector(painter);
+        return;
+    }
+    if (text != lookText || pressed != lookPressed) {
+        looks.clear();
+        lookText = text;
+        lookPressed = pressed;
+    }
+    // The rim's 1-unit pen reaches half a unit outside the bounding
+    // rectangle; the view repaints a margin around it for antialiasing.
+    const QRectF ink = boundingRect().adjusted(-1, -1, 1, 1);
+    if (!looks.paint(painter, currentColors, ink, [this](QPainter* p) { paintVector(p); })) {
+        paintVector(painter);
+    }
+}
+
+void ColorButton::paintVector(QPainter* painter) const
 {
     paintButton(painter, height, colorSets[currentColors], 1, 10, 8, 8, Qt::black, text);
 }
