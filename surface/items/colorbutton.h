@@ -39,6 +39,7 @@ public slots:
 
 private:
     void paintVector(QPainter* painter) const;
+    void updateChangingArea();
 
     int height = 27;
     int mode = 0;

@@ -98,6 +98,8 @@ private slots:
     void steadyStateStopsBlinking();
     void tickOnSteadyButtonRepaintsNothing();
     void stateChangeRepaintsTheButton();
+    void blinkRepaintsWhatChanges_data();
+    void blinkRepaintsWhatChanges();
     void blinkingLooksMatchVectorDrawing_data();
     void blinkingLooksMatchVectorDrawing();
 };
@@ -242,7 +244,9 @@ void TestColorButton::tickOnSteadyButtonRepaintsNothing()
     stopped.setState(2, 3, 0);
     updates.take();
     stopped.blink(1);
-    QCOMPARE(updates.take(), SceneUpdates::regionFor(stopped.sceneBoundingRect()));
+    const QRegion blinked = updates.take();
+    QVERIFY(!blinked.isEmpty());
+    QVERIFY(SceneUpdates::regionFor(stopped.sceneBoundingRect()).contains(blinked.boundingRect()));
 }
 
 void TestColorButton::stateChangeRepaintsTheButton()
@@ -276,6 +280,78 @@ void TestColorButton::stateChangeRepaintsTheButton()
     button.setState(2, 2, 0);
     QCOMPARE(button.shownColorSet(), 2);
     QCOMPARE(updates.take(), whole);
+}
+
+void TestColorButton::blinkRepaintsWhatChanges_data()
+{
+    QTest::addColumn<bool>("rotated");
+    QTest::addColumn<QPointF>("pos");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<int>("alternate");
+    QTest::newRow("ANSWER, red and pale") << true << QPointF(5, 101) << "ANSWER" << 2 << 0;
+    QTest::newRow("HOLD, green and yellow") << true << QPointF(75, 101) << "HOLD" << 3 << 4;
+    QTest::newRow("upright, two lines") << false << QPointF(175, 70) << "AU\nTO" << 1 << 0;
+}
+
+void TestColorButton::blinkRepaintsWhatChanges()
+{
+    QFETCH(bool, rotated);
+    QFETCH(QPointF, pos);
+    QFETCH(QString, label);
+    QFETCH(int, colour);
+    QFETCH(int, alternate);
+
+    // GIVEN a blinking lamp over a line panel, as a line lays them out
+    QGraphicsScene scene(0, 0, 1024, 768);
+    scene.setBackgroundBrush(QColor(85, 85, 119));
+    LinePanel panel;
+    panel.setPos(5, 65);
+    panel.setLineNumber(1);
+    ColorButton lamp(rotated);
+    lamp.setPos(pos);
+    lamp.setZValue(1);
+    lamp.setText(label);
+    scene.addItem(&panel);
+    scene.addItem(&lamp);
+    SceneUpdates updates(scene);
+    QVERIFY(updates.isReady());
+    lamp.setState(2, colour, alternate);
+    updates.take();
+
+    const auto render = [&scene] {
+        QImage image(1024, 768, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene.render(&painter, QRectF(0, 0, 1024, 768), QRectF(0, 0, 1024, 768));
+        return image;
+    };
+    for (int tick = 1; tick <= 2; ++tick) {
+        // WHEN it changes phase
+        const QImage before = render();
+        lamp.blink(tick);
+        const QRegion painted = updates.take();
+        const QImage after = render();
+
+        // THEN every pixel that changed is repainted, and no more than the
+        // lamp's own bounds: the panel's band beside a tilted lamp is not
+        QRegion changed;
+        for (int y = 0; y < 768; ++y) {
+            for (int x = 0; x < 1024; ++x) {
+                if (before.pixel(x, y) != after.pixel(x, y)) {
+                    changed += QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QVERIFY(!changed.isEmpty());
+        QVERIFY2((changed - painted).isEmpty(),
+                 qPrintable(QStringLiteral("%1 changed pixels not repainted")
+                                .arg((changed - painted).rectCount())));
+        QVERIFY(SceneUpdates::regionFor(lamp.sceneBoundingRect()).contains(painted.boundingRect()));
+        if (rotated) {
+            QVERIFY(painted.boundingRect().right() < pos.x() + 54);
+        }
+    }
 }
 
 void TestColorButton::blinkingLooksMatchVectorDrawing_data()
