@@ -88,8 +88,10 @@ bool LookCache::paint(QPainter* painter, int key, const QRectF& inkRect,
 
 void LookCache::clear()
 {
-    for (Look& look : looks) {
-        look = Look{};
+    // Lines restate steady lamps with every status report: clearing nothing
+    // must cost nothing (even a null QPixmap allocates).
+    for (int i = 0; i < count; ++i) {
+        looks[i] = Look{};
     }
     count = 0;
     lastUsed = 0;
