@@ -111,11 +111,11 @@ void ColorButton::updateChangingArea()
     // the ring or the face covers (the label is the same colour in both,
     // over the same rim elsewhere): neither the rim's edge nor what lies
     // under the lamp, a line panel's end, needs repainting.
-    QGraphicsScene* owner = scene();
-    const QTransform toScene = sceneTransform();
     if (!isVisible()) {
         return;
     }
+    QGraphicsScene* owner = scene();
+    const QTransform toScene = sceneTransform();
     if (!owner || !toScene.isAffine()) {
         update();
         return;

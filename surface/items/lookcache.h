@@ -20,8 +20,9 @@ public:
     // Draws the look for `key` of an item whose ink lies within `inkRect`
     // (item coordinates), calling `draw` to render it when it is not cached.
     // Returns false, having drawn nothing, where a bitmap would not match the
-    // vector drawing: a device other than a raster one, painter opacity, or
-    // another composition mode. The owner then paints directly.
+    // vector drawing: a device other than a raster one, painter opacity,
+    // another composition mode, or a device pixel ratio that is not one
+    // uniform scale. The owner then paints directly.
     bool paint(QPainter* painter, int key, const QRectF& inkRect,
                const std::function<void(QPainter*)>& draw);
 
