@@ -1,10 +1,32 @@
 #include "surface/items/colorbutton.h"
 
+#include <QGraphicsScene>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
 const QColor rimColour(51, 51, 85);
+// The face's place and outline, shared by painting and repainting.
+constexpr int faceOutlineWidth = 1;
+constexpr int faceXDivisor = 10;
+constexpr int faceYDivisor = 8;
+
+// Scene bounds of the ellipse inscribed in `rect`, outlined by a pen reaching
+// `margin` outside it, under the affine `transform`: a tilted oval's own
+// bounds are much smaller than those of its tilted rectangle.
+QRectF ellipseBounds(const QTransform& transform, const QRectF& rect, qreal margin)
+{
+    const QPointF centre = transform.map(rect.center());
+    const qreal a = rect.width() / 2;
+    const qreal b = rect.height() / 2;
+    const qreal halfWidth = std::hypot(transform.m11() * a, transform.m21() * b) +
+                            margin * std::hypot(transform.m11(), transform.m21());
+    const qreal halfHeight = std::hypot(transform.m12() * a, transform.m22() * b) +
+                             margin * std::hypot(transform.m12(), transform.m22());
+    return QRectF(centre.x() - halfWidth, centre.y() - halfHeight, 2 * halfWidth, 2 * halfHeight);
+}
 
 // Owners pass only 0-4; anything else falls back to the pale set rather than
 // reading past the table.
@@ -35,6 +57,7 @@ ColorButton::ColorButton(bool rotated, QGraphicsItem* parent)
 void ColorButton::setSize(int w, int h)
 {
     prepareGeometryChange();
+    looks.clear();
     width = w;
     height = h;
 }
@@ -46,6 +69,7 @@ void ColorButton::setState(int newMode, int newColorIndex, int newAltColorIndex)
     const bool unchanged = newMode == mode && newColorIndex == colorIndex &&
                            newAltColorIndex == altColorIndex &&
                            currentColors == validSet(newColorIndex);
+    const bool newColours = newColorIndex != colorIndex || newAltColorIndex != altColorIndex;
     mode = newMode;
     colorIndex = newColorIndex;
     altColorIndex = newAltColorIndex;
@@ -54,6 +78,10 @@ void ColorButton::setState(int newMode, int newColorIndex, int newAltColorIndex)
         blinkDivisor = mode == 1 ? 2 : 1;
     }
     currentColors = validSet(colorIndex);
+    // Only a blinking lamp keeps its looks, and only those of its two sets.
+    if (!blinking || newColours) {
+        looks.clear();
+    }
     if (!unchanged) {
         update();
     }
@@ -74,7 +102,27 @@ void ColorButton::blink(int tick)
         return;
     }
     currentColors = next;
-    update();
+    updateChangingArea();
+}
+
+void ColorButton::updateChangingArea()
+{
+    // The sets share the rim's colour, so a new phase changes only pixels
+    // the ring or the face covers (the label is the same colour in both,
+    // over the same rim elsewhere): neither the rim's edge nor what lies
+    // under the lamp, a line panel's end, needs repainting.
+    if (!isVisible()) {
+        return;
+    }
+    QGraphicsScene* owner = scene();
+    const QTransform toScene = sceneTransform();
+    if (!owner || !toScene.isAffine()) {
+        update();
+        return;
+    }
+    owner->update(ellipseBounds(toScene, ringRect(height), 0.5) |
+                  ellipseBounds(toScene, faceRect(height, faceXDivisor, faceYDivisor),
+                                faceOutlineWidth / 2.0));
 }
 
 QRectF ColorButton::boundingRect() const
@@ -84,5 +132,25 @@ QRectF ColorButton::boundingRect() const
 
 void ColorButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    paintButton(painter, height, colorSets[currentColors], 1, 10, 8, 8, Qt::black, text);
+    if (!blinking) {
+        paintVector(painter);
+        return;
+    }
+    if (text != lookText || pressed != lookPressed) {
+        looks.clear();
+        lookText = text;
+        lookPressed = pressed;
+    }
+    // The rim's 1-unit pen reaches half a unit outside the bounding
+    // rectangle; the view repaints a margin around it for antialiasing.
+    const QRectF ink = boundingRect().adjusted(-1, -1, 1, 1);
+    if (!looks.paint(painter, currentColors, ink, [this](QPainter* p) { paintVector(p); })) {
+        paintVector(painter);
+    }
+}
+
+void ColorButton::paintVector(QPainter* painter) const
+{
+    paintButton(painter, height, colorSets[currentColors], faceOutlineWidth, faceXDivisor,
+                faceYDivisor, 8, Qt::black, text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "surface/items/colorset.h"
+#include "surface/items/lookcache.h"
 #include "surface/items/surfacebutton.h"
 
 #include <array>
@@ -26,6 +27,8 @@ public:
     int primaryColor() const { return colorIndex; }
     int alternateColor() const { return altColorIndex; }
     int shownColorSet() const { return currentColors; }
+    // Bitmaps of blink phases held for repainting, for tests.
+    int cachedLooks() const { return looks.size(); }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
@@ -35,6 +38,9 @@ public slots:
     void blink(int tick);
 
 private:
+    void paintVector(QPainter* painter) const;
+    void updateChangingArea();
+
     int height = 27;
     int mode = 0;
     int colorIndex = 0;
@@ -43,4 +49,9 @@ private:
     unsigned int blinkDivisor = 1;
     std::array<ColorSet, 5> colorSets;
     int currentColors = 0;
+    // A blinking lamp repaints the same two looks over and over; they are
+    // kept while it blinks, for the label and press state below.
+    LookCache looks;
+    QString lookText;
+    bool lookPressed = false;
 };

@@ -5,6 +5,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QStyleOptionGraphicsItem>
 
 namespace {
 
@@ -55,9 +56,10 @@ QRectF textArea(const QRectF& box)
     return box.adjusted(0, 0, 0, textOverhang);
 }
 
-void drawTextIn(QPainter* painter, const QRectF& box, int flags, const QString& text)
+void drawTextIn(QPainter* painter, const QRectF& exposed, const QRectF& box, int flags,
+                const QString& text)
 {
-    if (text.isEmpty()) {
+    if (text.isEmpty() || !exposed.intersects(textArea(box))) {
         return;
     }
     painter->save();
@@ -99,6 +101,9 @@ QColor statusFill(int code, bool hover)
 LinePanel::LinePanel(QGraphicsItem* parent) : SurfacePanel(parent)
 {
     setAcceptHoverEvents(true);
+    // A blinking lamp over the panel's left end repaints the panel there; the
+    // exposed rectangle lets paint() leave out what lies elsewhere.
+    setFlag(ItemUsesExtendedStyleOption);
 }
 
 void LinePanel::setLineNumber(int number)
@@ -200,50 +205,73 @@ QRectF LinePanel::boundingRect() const
     return QRectF(0, 0, 680, 55 * rows);
 }
 
-void LinePanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void LinePanel::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
+    // Callers outside a view may leave the exposed rectangle empty: all of it.
+    const QRectF exposed =
+        option && !option->exposedRect.isEmpty() ? option->exposedRect : boundingRect();
+    // A shape outlined with a pen of width w inks up to w / 2 outside it.
+    const auto shows = [&exposed](const QRectF& shape, qreal penWidth) {
+        const qreal m = penWidth / 2;
+        return exposed.intersects(shape.adjusted(-m, -m, m, m));
+    };
+
     painter->save();
 
     paintBackground(painter, QRectF(0, 0, 680, 55 * rows));
 
-    painter->setPen(
-        QPen(QBrush(QColor(204, 204, 238)), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter->setBrush(highlighted ? QColor(136, 136, 170) : QColor(170, 170, 204));
-    painter->drawRoundedRect(QRectF(55, 0, 575, 55 * rows), 10, 10);
+    const QRectF band(55, 0, 575, 55 * rows);
+    if (shows(band, 2)) {
+        painter->setPen(
+            QPen(QBrush(QColor(204, 204, 238)), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->setBrush(highlighted ? QColor(136, 136, 170) : QColor(170, 170, 204));
+        painter->drawRoundedRect(band, 10, 10);
+    }
 
-    painter->setPen(
-        QPen(QBrush(Qt::black), hover ? 3 : 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter->setBrush(statusFill(colorCode, hover));
-    painter->drawRoundedRect(statusBoxRegion(large), 5, 5);
+    const QRectF statusBox = statusBoxRegion(large);
+    const int statusPen = hover ? 3 : 2;
+    if (shows(statusBox, statusPen)) {
+        painter->setPen(
+            QPen(QBrush(Qt::black), statusPen, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->setBrush(statusFill(colorCode, hover));
+        painter->drawRoundedRect(statusBox, 5, 5);
+    }
 
     painter->setPen(Qt::black);
     painter->setFont(arial(16, true));
-    drawTextIn(painter, lineNumberRegion, Qt::AlignLeft, QString::number(lineNumber));
+    drawTextIn(painter, exposed, lineNumberRegion, Qt::AlignLeft, QString::number(lineNumber));
 
     if (utility) {
         painter->setFont(arial(12, false));
-        drawTextIn(painter, utilityRegion(large), Qt::AlignLeft, QStringLiteral("U"));
+        drawTextIn(painter, exposed, utilityRegion(large), Qt::AlignLeft, QStringLiteral("U"));
     }
 
     if (colorCode >= 1 && colorCode <= 4) {
-        painter->drawPixmap(emoticonOrigin, emoticon(mood, !large));
+        const QPixmap& face = emoticon(mood, !large);
+        if (exposed.intersects(
+                QRectF(emoticonOrigin, QSizeF(face.size()) / face.devicePixelRatioF()))) {
+            painter->drawPixmap(emoticonOrigin, face);
+        }
     }
 
     painter->setFont(arial(10, true));
-    drawTextIn(painter, genderRegion(large), Qt::AlignLeft | Qt::AlignTop, genderMark);
+    drawTextIn(painter, exposed, genderRegion(large), Qt::AlignLeft | Qt::AlignTop, genderMark);
 
     painter->setFont(arial(large ? 16 : 12, true));
-    drawTextIn(painter, timerRegion(large), Qt::AlignRight | Qt::AlignTop, timerText);
+    drawTextIn(painter, exposed, timerRegion(large), Qt::AlignRight | Qt::AlignTop, timerText);
 
     const int textSize = large ? 18 : 12;
     painter->setFont(arial(textSize, true));
-    drawTextIn(painter, headlineRegion(large), Qt::AlignLeft | Qt::AlignTop, headline);
-    painter->setFont(arial(textSize, false));
+    drawTextIn(painter, exposed, headlineRegion(large), Qt::AlignLeft | Qt::AlignTop, headline);
     // Right-aligned, an overlong detail would lose its beginning, where the
     // topic is; its end gives way instead.
     const QRectF detailBox = detailRegion(large);
-    drawTextIn(painter, detailBox, Qt::AlignRight | Qt::AlignTop,
-               painter->fontMetrics().elidedText(detail, Qt::ElideRight, int(detailBox.width())));
+    if (!detail.isEmpty() && exposed.intersects(textArea(detailBox))) {
+        painter->setFont(arial(textSize, false));
+        drawTextIn(
+            painter, exposed, detailBox, Qt::AlignRight | Qt::AlignTop,
+            painter->fontMetrics().elidedText(detail, Qt::ElideRight, int(detailBox.width())));
+    }
 
     painter->restore();
 }

@@ -53,28 +53,36 @@ void SurfaceButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     update();
 }
 
+QRect SurfaceButton::ringRect(int height) const
+{
+    const int w = width;
+    return QRect(w / 20, w / 20, w - w / 10, height - w / 10);
+}
+
+QRect SurfaceButton::faceRect(int height, int faceXDivisor, int faceYDivisor) const
+{
+    const int w = width;
+    const QRect ring = ringRect(height);
+    const int fx = pressed ? w / 11 : w / faceXDivisor;
+    const int fy = pressed ? w / 11 : w / faceYDivisor;
+    return QRect(fx, fy, int(0.95 * ring.width()), int(0.95 * ring.height()));
+}
+
 void SurfaceButton::paintButton(QPainter* painter, int height, const ColorSet& colours,
                                 int outlineWidth, int faceXDivisor, int faceYDivisor, int pointSize,
                                 const QColor& labelColour, const QString& labelText) const
 {
-    const int w = width;
-    const int h = height;
-    const int iw = w - w / 10;
-    const int ih = h - w / 10;
-
     painter->save();
 
     painter->setPen(QPen(colours.rim, 1));
     painter->setBrush(colours.rim);
-    painter->drawEllipse(QRect(0, 0, w, h));
+    painter->drawEllipse(QRect(0, 0, width, height));
 
     painter->setPen(QPen(colours.ring, 1));
     painter->setBrush(colours.ring);
-    painter->drawEllipse(QRect(w / 20, w / 20, iw, ih));
+    painter->drawEllipse(ringRect(height));
 
-    const int fx = pressed ? w / 11 : w / faceXDivisor;
-    const int fy = pressed ? w / 11 : w / faceYDivisor;
-    const QRect face(fx, fy, int(0.95 * iw), int(0.95 * ih));
+    const QRect face = faceRect(height, faceXDivisor, faceYDivisor);
     painter->setPen(QPen(QBrush(colours.faceOutline), outlineWidth, Qt::SolidLine, Qt::SquareCap,
                          Qt::BevelJoin));
     painter->setBrush(colours.face);
@@ -87,6 +95,5 @@ void SurfaceButton::paintButton(QPainter* painter, int height, const ColorSet& c
     painter->setFont(fitToWidth(font, labelText, face.width(), painter->device()));
     painter->setPen(labelColour);
     painter->drawText(face, Qt::AlignCenter, labelText);
-
     painter->restore();
 }

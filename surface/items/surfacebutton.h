@@ -5,6 +5,7 @@
 #include <QString>
 
 class QColor;
+class QRect;
 struct ColorSet;
 
 // Base of the painted round buttons: left-button press/release handling and
@@ -41,6 +42,9 @@ protected:
     void paintButton(QPainter* painter, int height, const ColorSet& colours, int outlineWidth,
                      int faceXDivisor, int faceYDivisor, int pointSize, const QColor& labelColour,
                      const QString& labelText) const;
+    // Where paintButton() puts the ring and the face.
+    QRect ringRect(int height) const;
+    QRect faceRect(int height, int faceXDivisor, int faceYDivisor) const;
 
     bool pressed = false;
     QString text;

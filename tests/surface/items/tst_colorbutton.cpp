@@ -1,7 +1,9 @@
 #include "sceneupdates.h"
 #include "surface/items/colorbutton.h"
+#include "surface/items/linepanel.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -26,6 +28,61 @@ const QRgb faceOf[5] = {qRgb(221, 221, 255), qRgb(0, 102, 255), qRgb(255, 0, 0),
 // The middle of a 54 by 27 button's face.
 const QPoint faceCentre(28, 16);
 
+// A line's panel with its tilted ANSWER lamp where a line puts them, seen
+// through a view scaled as a resized unit window scales it.
+struct LampScene
+{
+    QGraphicsScene scene{0, 0, 150, 130};
+    LinePanel panel;
+    ColorButton lamp{true};
+    QGraphicsView view{&scene};
+
+    LampScene(qreal scaleX, qreal scaleY)
+    {
+        scene.setBackgroundBrush(QColor(85, 85, 119));
+        panel.setPos(5, 65);
+        panel.setLineNumber(1);
+        panel.setTexts(QStringLiteral("Ringing"), QString());
+        lamp.setPos(5, 101);
+        lamp.setZValue(1);
+        lamp.setText(QStringLiteral("ANSWER"));
+        scene.addItem(&panel);
+        scene.addItem(&lamp);
+        view.setRenderHint(QPainter::Antialiasing);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        view.setTransform(QTransform::fromScale(scaleX, scaleY));
+        view.resize(320, 260);
+    }
+    ~LampScene()
+    {
+        scene.removeItem(&lamp);
+        scene.removeItem(&panel);
+    }
+
+    QImage grab() { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+// Largest difference of any channel, and how many pixels differ at all.
+QString difference(const QImage& a, const QImage& b, int* worst)
+{
+    *worst = 0;
+    int pixels = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            *worst = std::max(*worst, d);
+            pixels += d > 0;
+        }
+    }
+    return QStringLiteral("%1 pixels differ, by up to %2").arg(pixels).arg(*worst);
+}
+
 } // namespace
 
 class TestColorButton : public QObject
@@ -41,6 +98,10 @@ private slots:
     void steadyStateStopsBlinking();
     void tickOnSteadyButtonRepaintsNothing();
     void stateChangeRepaintsTheButton();
+    void blinkRepaintsWhatChanges_data();
+    void blinkRepaintsWhatChanges();
+    void blinkingLooksMatchVectorDrawing_data();
+    void blinkingLooksMatchVectorDrawing();
 };
 
 void TestColorButton::initialState()
@@ -183,7 +244,9 @@ void TestColorButton::tickOnSteadyButtonRepaintsNothing()
     stopped.setState(2, 3, 0);
     updates.take();
     stopped.blink(1);
-    QCOMPARE(updates.take(), SceneUpdates::regionFor(stopped.sceneBoundingRect()));
+    const QRegion blinked = updates.take();
+    QVERIFY(!blinked.isEmpty());
+    QVERIFY(SceneUpdates::regionFor(stopped.sceneBoundingRect()).contains(blinked.boundingRect()));
 }
 
 void TestColorButton::stateChangeRepaintsTheButton()
@@ -217,6 +280,138 @@ void TestColorButton::stateChangeRepaintsTheButton()
     button.setState(2, 2, 0);
     QCOMPARE(button.shownColorSet(), 2);
     QCOMPARE(updates.take(), whole);
+}
+
+void TestColorButton::blinkRepaintsWhatChanges_data()
+{
+    QTest::addColumn<bool>("rotated");
+    QTest::addColumn<QPointF>("pos");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<int>("alternate");
+    QTest::newRow("ANSWER, red and pale") << true << QPointF(5, 101) << "ANSWER" << 2 << 0;
+    QTest::newRow("HOLD, green and yellow") << true << QPointF(75, 101) << "HOLD" << 3 << 4;
+    QTest::newRow("upright, two lines") << false << QPointF(175, 70) << "AU\nTO" << 1 << 0;
+}
+
+void TestColorButton::blinkRepaintsWhatChanges()
+{
+    QFETCH(bool, rotated);
+    QFETCH(QPointF, pos);
+    QFETCH(QString, label);
+    QFETCH(int, colour);
+    QFETCH(int, alternate);
+
+    // GIVEN a blinking lamp over a line panel, as a line lays them out
+    QGraphicsScene scene(0, 0, 1024, 768);
+    scene.setBackgroundBrush(QColor(85, 85, 119));
+    LinePanel panel;
+    panel.setPos(5, 65);
+    panel.setLineNumber(1);
+    ColorButton lamp(rotated);
+    lamp.setPos(pos);
+    lamp.setZValue(1);
+    lamp.setText(label);
+    scene.addItem(&panel);
+    scene.addItem(&lamp);
+    SceneUpdates updates(scene);
+    QVERIFY(updates.isReady());
+    lamp.setState(2, colour, alternate);
+    updates.take();
+
+    const auto render = [&scene] {
+        QImage image(1024, 768, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene.render(&painter, QRectF(0, 0, 1024, 768), QRectF(0, 0, 1024, 768));
+        return image;
+    };
+    for (int tick = 1; tick <= 2; ++tick) {
+        // WHEN it changes phase
+        const QImage before = render();
+        lamp.blink(tick);
+        const QRegion painted = updates.take();
+        const QImage after = render();
+
+        // THEN every pixel that changed is repainted, and no more than the
+        // lamp's own bounds: the panel's band beside a tilted lamp is not
+        QRegion changed;
+        for (int y = 0; y < 768; ++y) {
+            for (int x = 0; x < 1024; ++x) {
+                if (before.pixel(x, y) != after.pixel(x, y)) {
+                    changed += QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QVERIFY(!changed.isEmpty());
+        QVERIFY2((changed - painted).isEmpty(),
+                 qPrintable(QStringLiteral("%1 changed pixels not repainted")
+                                .arg((changed - painted).rectCount())));
+        QVERIFY(SceneUpdates::regionFor(lamp.sceneBoundingRect()).contains(painted.boundingRect()));
+        if (rotated) {
+            QVERIFY(painted.boundingRect().right() < pos.x() + 54);
+        }
+    }
+}
+
+void TestColorButton::blinkingLooksMatchVectorDrawing_data()
+{
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<int>("alternate");
+    QTest::addColumn<qreal>("scaleX");
+    QTest::addColumn<qreal>("scaleY");
+    QTest::newRow("green and pale, unscaled") << 3 << 0 << 1.0 << 1.0;
+    QTest::newRow("green and pale, widened") << 3 << 0 << 1.37 << 1.21;
+    QTest::newRow("red and pale, shrunk") << 2 << 0 << 0.83 << 0.71;
+    QTest::newRow("green and yellow, widened") << 3 << 4 << 1.21 << 1.37;
+    QTest::newRow("blue and red, odd scale") << 1 << 2 << 1.113 << 0.977;
+}
+
+void TestColorButton::blinkingLooksMatchVectorDrawing()
+{
+    QFETCH(int, colour);
+    QFETCH(int, alternate);
+    QFETCH(qreal, scaleX);
+    QFETCH(qreal, scaleY);
+
+    // GIVEN a blinking lamp, repainted from its cached looks, and a steady
+    // lamp, drawn as vectors, in the same place through the same view
+    LampScene blinking(scaleX, scaleY);
+    LampScene steady(scaleX, scaleY);
+    blinking.lamp.setState(2, colour, alternate);
+
+    // WHEN each phase is shown (twice, the second time from the cache),
+    // after a new label and after a rescale of the view
+    int worst = 0;
+    const auto compareWith = [&](int set, const char* when) {
+        steady.lamp.setState(0, set, 0);
+        QCOMPARE(blinking.lamp.shownColorSet(), set);
+        const QString report = difference(blinking.grab(), steady.grab(), &worst);
+        // THEN the pixels are the vector drawing's, but for rounding at
+        // antialiased edges: a bitmap's edge pixels are rounded once when
+        // drawn onto transparency and again when blended onto the panel,
+        // the vectors' once. Where the rim's and the ring's edges share a
+        // pixel that makes two steps of 255; a wrong place, scale, colour or
+        // label differs by far more.
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1: %2").arg(when, report)));
+    };
+    for (int tick = 0; tick < 4; ++tick) {
+        blinking.lamp.blink(tick);
+        compareWith(tick % 2 ? alternate : colour, "phase");
+    }
+    QCOMPARE(blinking.lamp.cachedLooks(), colour == alternate ? 1 : 2);
+
+    blinking.lamp.setText(QStringLiteral("HOLD"));
+    steady.lamp.setText(QStringLiteral("HOLD"));
+    compareWith(blinking.lamp.shownColorSet(), "new label");
+
+    blinking.view.setTransform(QTransform::fromScale(scaleX * 1.25, scaleY));
+    steady.view.setTransform(QTransform::fromScale(scaleX * 1.25, scaleY));
+    compareWith(blinking.lamp.shownColorSet(), "rescaled");
+
+    // A lamp made steady gives its looks up.
+    blinking.lamp.setState(0, colour, 0);
+    QCOMPARE(blinking.lamp.cachedLooks(), 0);
 }
 
 QTEST_MAIN(TestColorButton)

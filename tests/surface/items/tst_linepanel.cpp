@@ -84,6 +84,8 @@ private slots:
     void largeLayoutChangesGeometry();
     void outOfRangeMoodDrawsNoEmoticon();
     void textsKeepTheirDescendersButNotTheirOverflow();
+    void exposedPartPaintsAsTheWhole_data();
+    void exposedPartPaintsAsTheWhole();
 };
 
 void TestLinePanel::newPanel()
@@ -612,6 +614,82 @@ void TestLinePanel::textsKeepTheirDescendersButNotTheirOverflow()
         }
     }
     QVERIFY(elided);
+}
+
+void TestLinePanel::exposedPartPaintsAsTheWhole_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<QRectF>("exposed");
+    QTest::addColumn<int>("shapes");
+    QTest::addColumn<int>("pixmaps");
+    QTest::addColumn<QStringList>("texts");
+
+    // Where a line's tilted lamp overlaps the panel's left end.
+    QTest::newRow("under a lamp") << false << QRectF(0, 0, 58, 55) << 2 << 0 << QStringList{};
+    QTest::newRow("left of the band") << false << QRectF(0, 8, 50, 40) << 1 << 0 << QStringList{};
+    QTest::newRow("under a lamp, large")
+        << true << QRectF(0, 40, 58, 70) << 2 << 0 << QStringList{};
+    QTest::newRow("line number") << false << QRectF(70, 10, 10, 10) << 2 << 0 << QStringList{"7"};
+    // Below the box, where the digits' bottoms still reach.
+    QTest::newRow("line number's overhang")
+        << false << QRectF(62, 24.5, 30, 2.5) << 2 << 0 << QStringList{"7"};
+    QTest::newRow("emoticon") << false << QRectF(134, 8, 4, 4) << 3 << 1 << QStringList{};
+    QTest::newRow("timer") << false << QRectF(500, 12, 50, 8) << 3 << 0 << QStringList{"01:23"};
+    QTest::newRow("everything") << false << QRectF(0, 0, 680, 55) << 3 << 1
+                                << QStringList{"7", "U", "M", "01:23", "Caller", "Topic"};
+}
+
+void TestLinePanel::exposedPartPaintsAsTheWhole()
+{
+    QFETCH(bool, large);
+    QFETCH(QRectF, exposed);
+    QFETCH(int, shapes);
+    QFETCH(int, pixmaps);
+    QFETCH(QStringList, texts);
+
+    LinePanel panel;
+    panel.setLarge(large);
+    panel.setLineNumber(7);
+    panel.setColorCode(3);
+    panel.setMood(2);
+    panel.setAllTexts(QStringLiteral("Caller"), QStringLiteral("Topic"), QStringLiteral("M"),
+                      QStringLiteral("01:23"));
+
+    // As a view does: the exposed device pixels, mapped back to the item and
+    // cut to its bounding rectangle.
+    const QTransform view = QTransform::fromScale(1.3, 1.1);
+    const QRect pixels = view.mapRect(exposed).toAlignedRect();
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = view.inverted().mapRect(QRectF(pixels)) & panel.boundingRect();
+
+    // THEN inside those pixels it looks exactly as when painted whole
+    const auto paintThrough = [&](const QStyleOptionGraphicsItem& with) {
+        QImage image(900, 130, QImage::Format_RGB32);
+        image.fill(QColor(85, 85, 119));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipRect(pixels);
+        painter.setTransform(view);
+        panel.paint(&painter, &with, nullptr);
+        return image;
+    };
+    QStyleOptionGraphicsItem whole;
+    whole.exposedRect = panel.boundingRect();
+    QCOMPARE(paintThrough(option), paintThrough(whole));
+
+    // AND it leaves out what lies elsewhere
+    PaintRecorder recorder;
+    QPainter painter(&recorder);
+    panel.paint(&painter, &option, nullptr);
+    painter.end();
+    const Recording& drawn = recorder.recording;
+    QStringList drawnTexts;
+    for (const PaintOp& op : drawn.texts()) {
+        drawnTexts << op.text;
+    }
+    QCOMPARE(drawn.shapes().size(), shapes);
+    QCOMPARE(drawn.pixmaps().size(), pixmaps);
+    QCOMPARE(drawnTexts, texts);
 }
 
 QTEST_MAIN(TestLinePanel)
