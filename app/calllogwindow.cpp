@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -47,7 +48,7 @@ int CallLogWindow::retentionDays()
 }
 
 CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
-    : QWidget(parent, Qt::Window), store(store)
+    : QWidget(parent, Qt::Window), store(store), today([] { return QDate::currentDate(); })
 {
     setWindowTitle(tr("Call Log"));
     resize(880, 600);
@@ -59,10 +60,10 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     filterEdit->setObjectName(QStringLiteral("filterEdit"));
     filterEdit->setPlaceholderText(tr("Name, location, topic, notes or unit"));
     filterEdit->setClearButtonEnabled(true);
-    const QDate today = QDate::currentDate();
-    fromEdit = new QDateEdit(today.addDays(-6), this);
+    const QDate now = today();
+    fromEdit = new QDateEdit(now.addDays(-6), this);
     fromEdit->setObjectName(QStringLiteral("fromEdit"));
-    toEdit = new QDateEdit(today, this);
+    toEdit = new QDateEdit(now, this);
     toEdit->setObjectName(QStringLiteral("toEdit"));
     for (QDateEdit* edit : {fromEdit, toEdit}) {
         edit->setCalendarPopup(true);
@@ -128,7 +129,10 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
 
     connect(filterEdit, &QLineEdit::textChanged, this, &CallLogWindow::refresh);
     connect(fromEdit, &QDateEdit::dateChanged, this, &CallLogWindow::refresh);
-    connect(toEdit, &QDateEdit::dateChanged, this, &CallLogWindow::refresh);
+    connect(toEdit, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        toFollowsToday = date == today();
+        refresh();
+    });
     connect(exportButton, &QPushButton::clicked, this, &CallLogWindow::handleExport);
     connect(clearButton, &QPushButton::clicked, this, &CallLogWindow::handleClear);
     // Older calls go at the next start.
@@ -156,8 +160,18 @@ void CallLogWindow::storeChanged()
     updateRepeatPanel();
 }
 
+void CallLogWindow::setToday(std::function<QDate()> newToday)
+{
+    today = std::move(newToday);
+}
+
 void CallLogWindow::refresh()
 {
+    // A window left open past midnight goes on showing the calls coming in.
+    if (toFollowsToday && toEdit->date() != today()) {
+        const QSignalBlocker quiet(toEdit);
+        toEdit->setDate(today());
+    }
     model.setCalls(store->calls(filterEdit->text(), fromEdit->date(), toEdit->date()));
 }
 
@@ -207,10 +221,10 @@ void CallLogWindow::updateRepeatPanel()
     for (const CallRecord& c : earlier) {
         const QString topic = c.topic.isEmpty() ? tr("(no topic)") : c.topic;
         repeatList->addItem(
+            // One arg() call: a topic holding "%3" must stay as typed.
             tr("%1  %2  (line %3 of %4)")
-                .arg(localTime(c.started, QStringLiteral("ddd yyyy-MM-dd hh:mm")), topic)
-                .arg(c.line + 1)
-                .arg(c.unitKey));
+                .arg(localTime(c.started, QStringLiteral("ddd yyyy-MM-dd hh:mm")), topic,
+                     QString::number(c.line + 1), c.unitKey));
     }
 }
 

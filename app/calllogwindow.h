@@ -2,9 +2,12 @@
 
 #include "calllog/calllogmodel.h"
 
+#include <QDate>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class CallLogStore;
 class QDateEdit;
@@ -46,6 +49,9 @@ public:
     // false when the file cannot be written.
     bool exportTo(const QString& path) const;
 
+    // Today's date; the system's unless a test sets another.
+    void setToday(std::function<QDate()> today);
+
 public slots:
     void refresh();
     // The caller on a line selected in a unit window (callId: the line's
@@ -81,4 +87,7 @@ private:
     QString shownLocation;
     qint64 shownCall = 0;
     bool callerKnown = false;
+    std::function<QDate()> today;
+    // The end date moves on at midnight until the user picks another.
+    bool toFollowsToday = true;
 };

@@ -99,6 +99,7 @@ private slots:
     void exportToAnUnwritablePlaceFails();
     void clearOnlyAfterConfirming();
     void followsTheStoresWrites();
+    void endDateMovesOnAtMidnight();
     void repeatCallerPanel();
     void retentionSetting();
 
@@ -282,6 +283,36 @@ void TestCallLogWindow::followsTheStoresWrites()
     QVERIFY(column(window->table(), CallLogModel::Name).contains(QStringLiteral("Eve Lam")));
 }
 
+void TestCallLogWindow::endDateMovesOnAtMidnight()
+{
+    QDate date = QDate::currentDate();
+    window->setToday([&date] { return date; });
+    auto* to = window->findChild<QDateEdit*>(QStringLiteral("toEdit"));
+    QVERIFY(to);
+    const int before = window->table()->model()->rowCount();
+    const auto callAt = [this](const QDate& on, const QString& name) {
+        store->queue(makeCall(*store, QDateTime(on, QTime(0, 5)).toMSecsSinceEpoch(), 2, name,
+                              QStringLiteral("Ada"), QStringLiteral("Night shift"), 0, 0));
+        store->flush();
+    };
+
+    // WHEN the window stays open past midnight and a call comes in
+    date = date.addDays(1);
+    callAt(date, QStringLiteral("Night Owl"));
+    // THEN it is shown: the end date has moved on with the clock
+    QCOMPARE(to->date(), date);
+    QCOMPARE(window->table()->model()->rowCount(), before + 1);
+
+    // WHEN the user picks an end date and the next midnight passes
+    const QDate picked = date.addDays(-1);
+    to->setDate(picked);
+    date = date.addDays(1);
+    callAt(date, QStringLiteral("Early Bird"));
+    // THEN the chosen date stays
+    QCOMPARE(to->date(), picked);
+    QVERIFY(!column(window->table(), CallLogModel::Name).contains(QStringLiteral("Early Bird")));
+}
+
 void TestCallLogWindow::repeatCallerPanel()
 {
     QLabel* summary = window->repeatSummary();
@@ -331,6 +362,15 @@ void TestCallLogWindow::repeatCallerPanel()
     QVERIFY2(summary->text().contains(QStringLiteral("no caller name")),
              qPrintable(summary->text()));
     QCOMPARE(list->count(), 0);
+
+    // What a screener typed is shown as typed, placeholders and all.
+    store->queue(makeCall(*store, todayAt(2, 9), 6, "Eve Ross", "Ada", "Up 5%1 or %3?", 0, 0));
+    store->flush();
+    window->showCaller(QStringLiteral("studio:8080"), 0, QStringLiteral("Eve Ross"),
+                       QStringLiteral("Ada"), 0);
+    QCOMPARE(list->count(), 1);
+    QVERIFY2(list->item(0)->text().endsWith(QStringLiteral("  Up 5%1 or %3?  (line 7 of studio:8080)")),
+             qPrintable(list->item(0)->text()));
 }
 
 void TestCallLogWindow::retentionSetting()
