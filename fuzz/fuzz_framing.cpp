@@ -4,6 +4,7 @@
 // the stream, in order, whatever the cuts, and keep only the unterminated
 // tail.
 #include "cutstream.h"
+#include "framenames.h"
 #include "ipc/ipc.h"
 #include "ipc/ipcdatachannel.h"
 #include "message/exception.h"
@@ -23,13 +24,6 @@ public:
     int message_format() override { return 1; }
 };
 
-class Receiver : public IPC
-{
-public:
-    void receive(const Message& message) override { names.push_back(message.name); }
-    std::vector<std::string> names;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -43,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // stream must fail, and must not crash.
     const CutStream::Frames expected = input.frames();
 
-    Receiver endpoint;
+    FrameNames endpoint;
     endpoint.set_channel(new NullChannel);
     std::string pending;
     size_t offset = 0;

@@ -4,6 +4,7 @@
 // order, keep the unterminated tail in the socket, and fail only on a frame
 // that fails to decode on its own.
 #include "cutstream.h"
+#include "framenames.h"
 #include "ipc/ipc.h"
 #include "ipc/ipcqt.h"
 #include "message/exception.h"
@@ -22,13 +23,6 @@
 #include <vector>
 
 namespace {
-
-class Receiver : public IPC
-{
-public:
-    void receive(const Message& message) override { names.push_back(message.name); }
-    std::vector<std::string> names;
-};
 
 QTcpServer& server()
 {
@@ -56,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     QTcpServer& listener = server();
     bool failed = false;
-    Receiver endpoint;
+    FrameNames endpoint;
     auto* socket = new IPCQt;
     endpoint.set_channel(socket);
     QObject::connect(socket, &QAbstractSocket::errorOccurred, [&failed] { failed = true; });

@@ -4,6 +4,8 @@
 #include "app/passwordvault.h"
 #include "app/unittablemodel.h"
 
+#include "tests/support/warningrecorder.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,38 +21,6 @@
 #include <memory>
 
 namespace {
-
-QStringList warnings;
-
-void recordWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtWarningMsg) {
-        warnings.append(text);
-    }
-}
-
-class WarningRecorder
-{
-public:
-    WarningRecorder()
-    {
-        warnings.clear();
-        previous = qInstallMessageHandler(recordWarnings);
-    }
-    ~WarningRecorder() { qInstallMessageHandler(previous); }
-    static bool saw(const QString& part)
-    {
-        for (const QString& text : warnings) {
-            if (text.contains(part)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    QtMessageHandler previous = nullptr;
-};
 
 std::unique_ptr<QSettings> store()
 {
@@ -251,7 +221,7 @@ void TestStoredData::unreadableHostTable()
         model.load();
         QCOMPARE(model.rowCount(), 0);
         model.save();
-        QVERIFY2(WarningRecorder::saw("cannot be read"), qPrintable(warnings.join('\n')));
+        QVERIFY2(WarningRecorder::saw("cannot be read"), qPrintable(WarningRecorder::warnings().join('\n')));
     }
     // THEN the stored value is left as it was
     QCOMPARE(fileBytes(settingsFile()), original);
@@ -264,7 +234,7 @@ void TestStoredData::unreadableHostTable()
         model.insertRows(0, 1);
         model.setData(model.index(0, 0), QStringLiteral("new:1"));
         model.save();
-        QVERIFY2(WarningRecorder::saw("unreadable unit list"), qPrintable(warnings.join('\n')));
+        QVERIFY2(WarningRecorder::saw("unreadable unit list"), qPrintable(WarningRecorder::warnings().join('\n')));
     }
     // THEN the new list is stored and the old value survives beside it
     QCOMPARE(storedTable().toList(), QVariantList{QVariant(QStringList{"new:1"})});
@@ -332,7 +302,7 @@ void TestStoredData::keyAndPasswordFaults()
         QCOMPARE(shown(model, 0, 2), QString());
         QCOMPARE(shown(model, 1, 2), bothRows ? QString() : QStringLiteral("pwB"));
         model.save();
-        QVERIFY2(WarningRecorder::saw(warning), qPrintable(warnings.join('\n')));
+        QVERIFY2(WarningRecorder::saw(warning), qPrintable(WarningRecorder::warnings().join('\n')));
     }
 
     // THEN the stored list and the key file are exactly as they were
@@ -378,7 +348,7 @@ void TestStoredData::settingsThatCannotBeWritten()
         QCOMPARE(shown(model, 1, 2), QStringLiteral("pwB"));
         model.removeRows(0, 1);
         model.save();
-        QVERIFY2(WarningRecorder::saw("could not be written"), qPrintable(warnings.join('\n')));
+        QVERIFY2(WarningRecorder::saw("could not be written"), qPrintable(WarningRecorder::warnings().join('\n')));
     }
 
     // THEN the stored list is untouched

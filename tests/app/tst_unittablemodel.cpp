@@ -1,6 +1,8 @@
 #include "app/passwordvault.h"
 #include "app/unittablemodel.h"
 
+#include "tests/support/warningrecorder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -9,30 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-QStringList warnings;
-
-void recordWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtWarningMsg) {
-        warnings.append(text);
-    }
-}
-
-// Collects the warnings written while it lives.
-class WarningRecorder
-{
-public:
-    WarningRecorder()
-    {
-        warnings.clear();
-        previous = qInstallMessageHandler(recordWarnings);
-    }
-    ~WarningRecorder() { qInstallMessageHandler(previous); }
-
-private:
-    QtMessageHandler previous = nullptr;
-};
 
 QSettings* newStore()
 {
@@ -420,15 +398,15 @@ void TestUnitTableModel::undecryptablePasswordIsKept()
         QCOMPARE(model.data(model.index(0, 2)), QVariant(QString()));
         QCOMPARE(model.data(model.index(1, 2)), QVariant(QString()));
         QCOMPARE(model.data(model.index(2, 2)), QVariant(QStringLiteral("clear-pw")));
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY(warnings.at(0).contains(QStringLiteral("a:1")));
-        QVERIFY(warnings.at(0).contains(QStringLiteral("b:2")));
-        QVERIFY(!warnings.at(0).contains(foreignStored.mid(5, 12)));
-        QVERIFY(!warnings.at(0).contains(QStringLiteral("damaged")));
-        QVERIFY(!warnings.at(0).contains(QStringLiteral("clear-pw")));
+        QCOMPARE(WarningRecorder::warnings().size(), 1);
+        QVERIFY(WarningRecorder::warnings().at(0).contains(QStringLiteral("a:1")));
+        QVERIFY(WarningRecorder::warnings().at(0).contains(QStringLiteral("b:2")));
+        QVERIFY(!WarningRecorder::warnings().at(0).contains(foreignStored.mid(5, 12)));
+        QVERIFY(!WarningRecorder::warnings().at(0).contains(QStringLiteral("damaged")));
+        QVERIFY(!WarningRecorder::warnings().at(0).contains(QStringLiteral("clear-pw")));
 
         model.save();
-        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(WarningRecorder::warnings().size(), 1);
     }
     // AND they are written back exactly as they were
     QVariantList stored = readTable();
@@ -485,7 +463,7 @@ void TestUnitTableModel::defaultUnitPassword()
     UnitTableModel reader;
     QCOMPARE(reader.defaultUnitPassword(), expected);
     QCOMPARE(reader.defaultUnitPassword(), expected);
-    QCOMPARE(warnings.size(), warningCount);
+    QCOMPARE(WarningRecorder::warnings().size(), warningCount);
 
     // Setting it empty removes it.
     QVERIFY(model.setDefaultUnitPassword(QString()));

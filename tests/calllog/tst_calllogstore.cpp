@@ -1,5 +1,7 @@
 #include "calllog/calllogstore.h"
 
+#include "tests/support/warningrecorder.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QSignalSpy>
@@ -15,25 +17,6 @@
 namespace {
 
 constexpr qint64 day = 24 * 3600 * 1000;
-
-QStringList warnings;
-
-void recordWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtWarningMsg) {
-        warnings.append(text);
-    }
-}
-
-bool sawWarning(const QString& part)
-{
-    for (const QString& text : warnings) {
-        if (text.contains(part)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 int fileMode(const QString& path)
 {
@@ -111,20 +94,19 @@ private:
     QString dbPath() const { return dir->filePath(QStringLiteral("log/calllog.sqlite")); }
 
     std::unique_ptr<QTemporaryDir> dir;
-    QtMessageHandler previousHandler = nullptr;
+    std::unique_ptr<WarningRecorder> recorder;
 };
 
 void TestCallLogStore::init()
 {
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
-    warnings.clear();
-    previousHandler = qInstallMessageHandler(recordWarnings);
+    recorder = std::make_unique<WarningRecorder>();
 }
 
 void TestCallLogStore::cleanup()
 {
-    qInstallMessageHandler(previousHandler);
+    recorder.reset();
     dir.reset();
 }
 
@@ -198,7 +180,7 @@ void TestCallLogStore::newerSchemaIsLeftAlone()
     {
         CallLogStore store(dbPath());
         QVERIFY(!store.isOpen());
-        QVERIFY(sawWarning(QStringLiteral("newer version")));
+        QVERIFY(WarningRecorder::saw(QStringLiteral("newer version")));
         store.queue(makeCall(store.newCallId(), 1000, "Ann", "Tulsa"));
         store.flush();
         QVERIFY(store.calls().isEmpty());
@@ -219,7 +201,7 @@ void TestCallLogStore::unusableLocationWarnsAndRecordsNothing()
     }
     CallLogStore store(blocker + QStringLiteral("/calllog.sqlite"));
     QVERIFY(!store.isOpen());
-    QVERIFY(sawWarning(QStringLiteral("calls will not be recorded")));
+    QVERIFY(WarningRecorder::saw(QStringLiteral("calls will not be recorded")));
     QSignalSpy changed(&store, &CallLogStore::changed);
     store.queue(makeCall(store.newCallId(), 1000, "Ann", "Tulsa"));
     store.flush();

@@ -55,9 +55,7 @@ private:
 
 void TestConnect::initTestCase()
 {
-    QVERIFY(home.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QVERIFY(isolateEndToEnd(home));
 }
 
 void TestConnect::init()
@@ -68,9 +66,7 @@ void TestConnect::init()
 
 void TestConnect::cleanup()
 {
-    if (QTest::currentTestFailed() && sim) {
-        qWarning().noquote() << "simulated unit log:\n" << sim->logTail();
-    }
+    reportUnitLogOnFailure(sim.get());
     // Unit windows are closed the user's way, so the main window deletes
     // their controllers before it goes.
     for (QWidget* widget : QApplication::topLevelWidgets()) {

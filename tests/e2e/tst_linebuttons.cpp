@@ -35,16 +35,12 @@ private:
 
 void TestLineButtons::initTestCase()
 {
-    QVERIFY(home.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QVERIFY(isolateEndToEnd(home));
 }
 
 void TestLineButtons::cleanup()
 {
-    if (QTest::currentTestFailed() && sim) {
-        qWarning().noquote() << "simulated unit log:\n" << sim->logTail();
-    }
+    reportUnitLogOnFailure(sim.get());
     gui.reset();
     sim.reset();
 }

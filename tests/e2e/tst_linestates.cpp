@@ -37,17 +37,12 @@ private:
 
 void TestLineStates::initTestCase()
 {
-    QVERIFY(home.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
-    // The per-message debug lines would bury the unit's log in a report.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QVERIFY(isolateEndToEnd(home));
 }
 
 void TestLineStates::cleanup()
 {
-    if (QTest::currentTestFailed() && sim) {
-        qWarning().noquote() << "simulated unit log:\n" << sim->logTail();
-    }
+    reportUnitLogOnFailure(sim.get());
     gui.reset();
     sim.reset();
 }

@@ -39,16 +39,12 @@ private:
 
 void TestReconnect::initTestCase()
 {
-    QVERIFY(home.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QVERIFY(isolateEndToEnd(home));
 }
 
 void TestReconnect::cleanup()
 {
-    if (QTest::currentTestFailed() && sim) {
-        qWarning().noquote() << "simulated unit log:\n" << sim->logTail();
-    }
+    reportUnitLogOnFailure(sim.get());
     gui.reset();
     sim.reset();
 }

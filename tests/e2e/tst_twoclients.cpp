@@ -45,9 +45,7 @@ private:
 
 void TestTwoClients::initTestCase()
 {
-    QVERIFY(home.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QVERIFY(isolateEndToEnd(home));
 }
 
 void TestTwoClients::init()
@@ -62,9 +60,7 @@ void TestTwoClients::init()
 
 void TestTwoClients::cleanup()
 {
-    if (QTest::currentTestFailed() && sim) {
-        qWarning().noquote() << "simulated unit log:\n" << sim->logTail();
-    }
+    reportUnitLogOnFailure(sim.get());
     first.reset();
     second.reset();
     sim.reset();

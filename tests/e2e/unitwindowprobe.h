@@ -6,11 +6,15 @@
 #include "session/ipcobject.h"
 #include "surface/zavigui.h"
 #include "tests/support/scenemouse.h"
+#include "tests/support/simunitprocess.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QLoggingCategory>
 #include <QObject>
+#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTransform>
 
@@ -22,6 +26,23 @@
 inline QString simUnitProgram()
 {
     return QStringLiteral(ZAVI_SIMUNIT_PATH);
+}
+
+// Settings in `home`, never the user's, and no per-message debug lines to
+// bury the unit's log in a report.
+inline bool isolateEndToEnd(const QTemporaryDir& home)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    return home.isValid();
+}
+
+// After a failed test, what the simulated unit wrote last.
+inline void reportUnitLogOnFailure(const SimUnitProcess* sim)
+{
+    if (QTest::currentTestFailed() && sim) {
+        qWarning().noquote() << "simulated unit log:\n" << sim->logTail();
+    }
 }
 
 // A lamp as "mode,colour,alternate", the arguments of its last setState.
