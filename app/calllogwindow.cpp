@@ -2,6 +2,7 @@
 
 #include "calllog/calllogstore.h"
 #include "calllog/csvwriter.h"
+#include "surface/usersettings.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -26,11 +27,6 @@
 
 namespace {
 
-QSettings settingsStore()
-{
-    return QSettings(QStringLiteral("Orvane"), QStringLiteral("ZAVI Zaverid Desktop"));
-}
-
 QString localTime(qint64 ms, const QString& format)
 {
     return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(format);
@@ -43,7 +39,7 @@ const char* const CallLogWindow::retentionKey = "callLogRetentionDays";
 int CallLogWindow::retentionDays()
 {
     bool ok = false;
-    const int days = settingsStore().value(QLatin1String(retentionKey)).toInt(&ok);
+    const int days = UserSettings::open().value(QLatin1String(retentionKey)).toInt(&ok);
     return ok && days > 0 ? days : defaultRetentionDays;
 }
 
@@ -137,7 +133,7 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     connect(clearButton, &QPushButton::clicked, this, &CallLogWindow::handleClear);
     // Older calls go at the next start.
     connect(retentionEdit, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            [](int days) { settingsStore().setValue(QLatin1String(retentionKey), days); });
+            [](int days) { UserSettings::open().setValue(QLatin1String(retentionKey), days); });
     connect(store, &CallLogStore::changed, this, &CallLogWindow::storeChanged);
 
     refresh();

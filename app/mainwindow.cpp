@@ -5,6 +5,7 @@
 #include "app/requestpassworddialog.h"
 #include "calllog/callrecorder.h"
 #include "surface/ringalert.h"
+#include "surface/usersettings.h"
 #include "surface/zavigui.h"
 
 #include <QAbstractItemView>
@@ -28,11 +29,6 @@
 namespace {
 
 constexpr int defaultPort = 8080;
-
-QSettings settingsStore()
-{
-    return QSettings(QStringLiteral("Orvane"), QStringLiteral("ZAVI Zaverid Desktop"));
-}
 
 QString unitKey(const QString& address, int port)
 {
@@ -110,9 +106,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(tableUnits, &QTableView::clicked, this, &MainWindow::handleTableSelect);
 
     // Read by every unit window at each ring, so the switch acts at once.
-    checkNotifyRinging->setChecked(settingsStore().value(RingAlert::settingKey, false).toBool());
+    checkNotifyRinging->setChecked(UserSettings::open().value(RingAlert::settingKey, false).toBool());
     connect(checkNotifyRinging, &QCheckBox::toggled, this,
-            [](bool on) { settingsStore().setValue(RingAlert::settingKey, on); });
+            [](bool on) { UserSettings::open().setValue(RingAlert::settingKey, on); });
 
     unitModel.load();
     // Caller data is personal: it is kept no longer than the user chose.

@@ -1,5 +1,7 @@
 #include "app/unittablemodel.h"
 
+#include "surface/usersettings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,7 +56,7 @@ bool storedAsEmptyList(const QSettings& settings)
 
 UnitTableModel::UnitTableModel(QObject* parent)
     : QAbstractTableModel(parent),
-      settings(QStringLiteral("Orvane"), QStringLiteral("ZAVI Zaverid Desktop")),
+      settings(UserSettings::organization(), UserSettings::application()),
       vault(PasswordVault::keyFilePathFor(settings))
 {
 }

@@ -18,6 +18,16 @@ bool hasCaller(const LineAttributes& a)
     return !a.name.isEmpty() || !a.location.isEmpty() || !a.topic.isEmpty() || !a.notes.isEmpty();
 }
 
+void takeCaller(CallRecord& r, const LineAttributes& a)
+{
+    r.name = a.name;
+    r.location = a.location;
+    r.topic = a.topic;
+    r.notes = a.notes;
+    r.gender = a.gender;
+    r.mood = a.mood;
+}
+
 } // namespace
 
 CallRecorder::CallRecorder(Lines* lines, QString unitKey, CallLogStore* store, QObject* parent)
@@ -99,13 +109,7 @@ void CallRecorder::lineStatusChanged(uint index, const QString& status)
         call.holdMs = 0;
         call.airMs = 0;
         if (call.hasWaiting) {
-            const LineAttributes& a = call.waiting;
-            call.record.name = a.name;
-            call.record.location = a.location;
-            call.record.topic = a.topic;
-            call.record.notes = a.notes;
-            call.record.gender = a.gender;
-            call.record.mood = a.mood;
+            takeCaller(call.record, call.waiting);
             call.hasWaiting = false;
         }
     }
@@ -173,13 +177,7 @@ void CallRecorder::ancillaryChanged(uint index, LineAttributes& attributes, bool
     } else if (hasCaller(attributes)) {
         // An empty set is the reset that follows some state changes, not a
         // screener wiping the caller: the call keeps what it had.
-        CallRecord& r = call.record;
-        r.name = attributes.name;
-        r.location = attributes.location;
-        r.topic = attributes.topic;
-        r.notes = attributes.notes;
-        r.gender = attributes.gender;
-        r.mood = attributes.mood;
+        takeCaller(call.record, attributes);
         queue(call);
     }
     if (index == lines->selected()) {

@@ -1,6 +1,7 @@
 #include "surface/ringalert.h"
 
 #include "lines/lines.h"
+#include "surface/usersettings.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -22,7 +23,7 @@ void RingAlert::lineRinging(uint index)
     QApplication::alert(window);
     emit attentionRequested(index);
     // Read at each ring, so the main window's switch reaches open windows.
-    const QSettings settings(QStringLiteral("Orvane"), QStringLiteral("ZAVI Zaverid Desktop"));
+    const QSettings settings(UserSettings::organization(), UserSettings::application());
     if (settings.value(QLatin1String(settingKey), false).toBool()) {
         desktop.notify(tr("Line %1 is ringing").arg(index + 1),
                        tr("Unit %1, line %2").arg(unitKey).arg(index + 1));

@@ -7,6 +7,7 @@
 #include "surface/ringalert.h"
 #include "surface/surfacekeys.h"
 #include "surface/top.h"
+#include "surface/usersettings.h"
 
 #include <QBrush>
 #include <QColor>
@@ -70,7 +71,7 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
       password(std::move(password)), surfaceScene(0, 0, 1024, 768),
       surfaceView(&surfaceScene, nullptr), offlineScene(0, 0, 1024, 768),
       offlineView(&offlineScene, nullptr),
-      settings(QStringLiteral("Orvane"), QStringLiteral("ZAVI Zaverid Desktop")),
+      settings(UserSettings::organization(), UserSettings::application()),
       // Both filled at once: an address holding "%2" must stay as typed.
       unitKey(QStringLiteral("%1:%2").arg(this->address, QString::number(port)))
 {
