@@ -1,6 +1,7 @@
 #include "ipc/ipcqt.h"
 
 #include "ipc/ipc.h"
+#include "ipc/tcpkeepalive.h"
 #include "message/exception.h"
 
 #include <exception>
@@ -39,6 +40,7 @@ IPCQt::IPCQt(QObject* parent) : QTcpSocket(parent), buffer(std::make_unique<char
 {
     connect(this, &QIODevice::aboutToClose, this, [this] { ++closings; });
     connect(this, &QIODevice::readyRead, this, &IPCQt::read_data);
+    connect(this, &QAbstractSocket::connected, this, [this] { TcpKeepAlive::enable(*this); });
 }
 
 IPCQt::~IPCQt()

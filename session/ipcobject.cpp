@@ -70,6 +70,11 @@ IPCObject::IPCObject()
         }
     });
 
+    clock.start();
+    // Fine enough for whole seconds on the surface.
+    silenceTimer.setInterval(250);
+    connect(&silenceTimer, &QTimer::timeout, this, &IPCObject::checkSilence);
+
     // No QObject parent: the endpoint alone owns the socket.
     IPCQt* channel = new IPCQt();
     set_channel(channel);
@@ -158,6 +163,8 @@ IPCQt* IPCObject::socket() const
 
 void IPCObject::socketConnected()
 {
+    silence.reset();
+    reportedSilence = 0;
     setState(IPC_LOGGING_IN);
     sendLogin();
 }
@@ -165,6 +172,9 @@ void IPCObject::socketConnected()
 void IPCObject::socketDisconnected()
 {
     closeTimer.stop();
+    silenceTimer.stop();
+    silence.reset();
+    reportedSilence = 0;
     setState(IPC_DISCONNECTED);
 }
 
@@ -217,6 +227,14 @@ void IPCObject::handleLoginResponse(const Message&)
 void IPCObject::receive(const Message& message)
 {
     IPCClient::receive(message);
+    silence.frame(clock.elapsed(), message.name == "timer_tick");
+    if (silence.isWatching() && !silenceTimer.isActive()) {
+        silenceTimer.start();
+    }
+    if (reportedSilence != 0) {
+        reportedSilence = 0;
+        emit unitSilent(0);
+    }
     // A unit that echoes a login must not put the password in the log. The
     // text costs a copy and an encode per frame, so it is built only when
     // the debug stream is on.
@@ -227,6 +245,30 @@ void IPCObject::receive(const Message& message)
     const auto handler = handlers.find(message.name);
     if (handler != handlers.end()) {
         (this->*(handler->second))(message);
+    }
+}
+
+void IPCObject::checkSilence()
+{
+    const qint64 now = clock.elapsed();
+    switch (silence.verdict(now)) {
+    case SilenceWatch::Verdict::Live:
+        break;
+    case SilenceWatch::Verdict::Stale: {
+        const int seconds = int(silence.silentMs(now) / 1000);
+        if (seconds != reportedSilence) {
+            reportedSilence = seconds;
+            emit unitSilent(seconds);
+        }
+        break;
+    }
+    case SilenceWatch::Verdict::Dead:
+        // No FIN and no reset will ever come from a hung unit; the unit
+        // window's retry takes over once the connection is down.
+        silenceTimer.stop();
+        emit error(tr("No data from the unit for %1 s").arg(silence.silentMs(now) / 1000));
+        endSocket(0);
+        break;
     }
 }
 

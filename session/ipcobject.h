@@ -2,8 +2,10 @@
 
 #include "ipc/ipcclient.h"
 #include "message/message.h"
+#include "session/silencewatch.h"
 
 #include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -75,6 +77,10 @@ signals:
     void recvChatData(const Message&);
     void recvLogMessage(const Message&);
     void changedState(IPCObject::IPC_STATE state);
+    // A unit that ticks has sent nothing for `seconds` (whole seconds, once
+    // per change) while the connection stays open; 0 when it sends again.
+    // A silence that lasts ends the connection, with error() saying so.
+    void unitSilent(int seconds);
 
 public slots:
     void socketConnected();
@@ -97,6 +103,7 @@ private:
     void sendResync();
     void handleLoginResponse(const Message& message);
     bool sendCommand(const char* name, const char* command, uint line);
+    void checkSilence();
 
     int state = -1;
     QString host;
@@ -106,6 +113,11 @@ private:
     std::map<std::string, Handler> handlers;
     // Cuts a graceful close that has not finished in time.
     QTimer closeTimer;
+    SilenceWatch silence;
+    QElapsedTimer clock;
+    // Runs while the watch judges the connection.
+    QTimer silenceTimer;
+    int reportedSilence = 0;
 };
 
 Q_DECLARE_METATYPE(IPCObject::IPC_STATE)

@@ -1,6 +1,7 @@
 #include "surface/zavigui.h"
 
 #include "calllog/callrecorder.h"
+#include "lines/line.h"
 #include "lines/lines.h"
 #include "surface/chat.h"
 #include "surface/infoedit.h"
@@ -21,6 +22,25 @@ constexpr int retryIntervalMs = 250;
 // Ticks of the connect timer per attempt: the bar fills in 12.5 s and the
 // next tick starts a new attempt.
 constexpr int ticksPerAttempt = 50;
+
+// Above the lines and the hints laid over them.
+constexpr qreal staleMarkZ = 30;
+
+// The visible lines with their buttons, where a stale lamp could mislead.
+QRectF linesArea(const Lines& lines)
+{
+    QRectF area;
+    for (uint i = 0; i < Lines::maxLines; ++i) {
+        Line* line = lines.line(i);
+        if (line->linePanel()->isVisible()) {
+            area |= line->linePanel()->sceneBoundingRect();
+            area |= line->answerLamp()->sceneBoundingRect();
+            area |= line->airLamp()->sceneBoundingRect();
+            area |= line->dropItem()->sceneBoundingRect();
+        }
+    }
+    return area;
+}
 
 QString geometryKey(const QString& unitKey)
 {
@@ -103,10 +123,15 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     keys = new SurfaceKeys(&surfaceView, lines, top, infoEdit, chat);
     ringAlert = new RingAlert(&surfaceView, lines, unitKey);
 
+    silenceMark.setZValue(staleMarkZ);
+    silenceMark.setVisible(false);
+    surfaceScene.addItem(&silenceMark);
+
     offlineView.show();
 
     connect(&session, &IPCObject::changedState, this, &ZAVIGui::ipcChangedState);
     connect(&session, &IPCObject::error, this, &ZAVIGui::ipcError);
+    connect(&session, &IPCObject::unitSilent, this, &ZAVIGui::unitSilent);
     connect(&retryTimer, &QTimer::timeout, this, &ZAVIGui::connectTimer);
     connect(&offlineView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
     connect(&surfaceView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
@@ -201,6 +226,12 @@ void ZAVIGui::ipcChangedState(IPCObject::IPC_STATE state)
     switch (state) {
     case IPCObject::IPC_DISCONNECTED:
         offlinePanel.setStatusText(tr("Disconnected."));
+        if (silent) {
+            // The session cut a silent unit: try again on the next tick
+            // rather than after what is left of a whole attempt.
+            progressBar.setValue(progressBar.maximum());
+            unitSilent(0);
+        }
         // Counting resumes where it stood: a full bar retries on the next tick.
         retryTimer.start(retryIntervalMs);
         showSurface(false);
@@ -244,4 +275,14 @@ void ZAVIGui::connectTimer()
     } else {
         progressBar.setValue(progressBar.value() + 1);
     }
+}
+
+void ZAVIGui::unitSilent(int seconds)
+{
+    silent = seconds > 0;
+    if (silent) {
+        silenceMark.setArea(linesArea(*lines));
+        silenceMark.setText(tr("No data from the unit for %1 s").arg(seconds));
+    }
+    silenceMark.setVisible(silent);
 }

@@ -3,6 +3,7 @@
 #include "session/ipcobject.h"
 #include "surface/customgraphicsview.h"
 #include "surface/items/offlinepanel.h"
+#include "surface/items/stalemark.h"
 
 #include <QGraphicsScene>
 #include <QObject>
@@ -57,6 +58,7 @@ public:
     CustomGraphicsView* offlineWindow() { return &offlineView; }
     const OfflinePanel& offlineStatus() const { return offlinePanel; }
     const QProgressBar& connectProgress() const { return progressBar; }
+    const StaleMark& staleMark() const { return silenceMark; }
     bool isRetrying() const { return retryTimer.isActive(); }
     const QPalette& widgetPalette() const { return palette; }
     Lines* linesController() const { return lines; }
@@ -79,6 +81,7 @@ public slots:
     void ipcChangedState(IPCObject::IPC_STATE state);
     void ipcError(QString);
     void connectTimer();
+    void unitSilent(int seconds);
 
 private:
     IPCObject session;
@@ -94,6 +97,10 @@ private:
     // Embedded in offlineScene; destroyed before it, which removes its proxy.
     QProgressBar progressBar;
     QTimer retryTimer;
+    // Over the lines while the unit is silent; added to the surface scene
+    // after the lines so that it lies above them.
+    StaleMark silenceMark;
+    bool silent = false;
     QPalette palette;
     // The controllers of the surface scene. Owned; deleted first in the
     // destructor, in this order, while the surface scene lives.

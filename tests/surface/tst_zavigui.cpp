@@ -1,3 +1,5 @@
+#include "lines/line.h"
+#include "lines/lines.h"
 #include "session/ipcobject.h"
 #include "surface/customgraphicsview.h"
 #include "surface/zavigui.h"
@@ -44,6 +46,7 @@ private slots:
     void keysKeepSeparateGeometries();
     void disconnectFromUnitShowsOfflineView();
     void unitThatStopsReadingIsRetried();
+    void silentUnitIsMarkedThenRetriedAtOnce();
 
 private:
     QTemporaryDir configDir;
@@ -548,6 +551,45 @@ void TestZAVIGui::unitThatStopsReadingIsRetried()
     // and the retry timer connects and logs in again.
     QVERIFY(unit.waitForMessages("login", 2, 10000));
     QVERIFY(waitForState(gui, IPCObject::IPC_READY));
+}
+
+void TestZAVIGui::silentUnitIsMarkedThenRetriedAtOnce()
+{
+    unit.answerLogins();
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+    QVERIFY(waitForState(gui, IPCObject::IPC_READY));
+    const QRectF firstLine = gui.linesController()->line(0)->linePanel()->sceneBoundingRect();
+    const QRectF lastDrop = gui.linesController()->line(11)->dropItem()->sceneBoundingRect();
+    for (int i = 0; i < 3; ++i) {
+        Message tick;
+        tick.name = "timer_tick";
+        unit.send(tick);
+        QTest::qWait(1000);
+    }
+    QVERIFY(!gui.staleMark().isVisible());
+
+    // WHEN the unit hangs without closing the connection
+    QSignalSpy states(&gui.ipcSession(), &IPCObject::changedState);
+    unit.stopReading();
+
+    // THEN the lines are covered by the mark, which counts the seconds,
+    QTRY_VERIFY_WITH_TIMEOUT(gui.staleMark().isVisible(), 8000);
+    QVERIFY(gui.surfaceWindow()->isVisible());
+    QVERIFY(gui.staleMark().sceneBoundingRect().contains(firstLine));
+    QVERIFY(gui.staleMark().sceneBoundingRect().contains(lastDrop));
+    QVERIFY(gui.staleMark().shownText().startsWith(QStringLiteral("No data from the unit for ")));
+    const QString first = gui.staleMark().shownText();
+    QTRY_VERIFY_WITH_TIMEOUT(gui.staleMark().shownText() != first, 3000);
+    // and once the session cuts it, the window logs in again on the next
+    // tick of its retry timer instead of a whole attempt later.
+    QTRY_VERIFY_WITH_TIMEOUT(!states.isEmpty(), 8000);
+    QCOMPARE(states.first().at(0).value<State>(), IPCObject::IPC_DISCONNECTED);
+    QVERIFY(!gui.staleMark().isVisible());
+    QVERIFY(
+        gui.offlineStatus().shownDetailText().contains(QStringLiteral("No data from the unit")));
+    QVERIFY(unit.waitForMessages("login", 2, 3000));
+    QVERIFY(waitForState(gui, IPCObject::IPC_READY));
+    QVERIFY(!gui.staleMark().isVisible());
 }
 
 QTEST_MAIN(TestZAVIGui)
