@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 AddUnitDialog::AddUnitDialog(QWidget* parent) : QDialog(parent), portValidator(this)
 {
@@ -13,7 +15,10 @@ AddUnitDialog::AddUnitDialog(QWidget* parent) : QDialog(parent), portValidator(t
     resize(302, 139);
     setWindowTitle(tr("Add a new ZAVI Zaverid Unit"));
 
-    gridLayout = new QGridLayout(this);
+    // The grid keeps its places; the reason for a refused OK goes below it.
+    auto* outer = new QVBoxLayout(this);
+    gridLayout = new QGridLayout();
+    outer->addLayout(gridLayout);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
 
     const auto makeLabel = [this](const QString& name, const QString& text) {
@@ -52,8 +57,17 @@ AddUnitDialog::AddUnitDialog(QWidget* parent) : QDialog(parent), portValidator(t
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    labelProblem = new QLabel(this);
+    labelProblem->setObjectName(QStringLiteral("labelProblem"));
+    labelProblem->setWordWrap(true);
+    labelProblem->setStyleSheet(QStringLiteral("color: #a00000"));
+    outer->addWidget(labelProblem);
+
     linePort->setText(QStringLiteral("8080"));
     linePort->setValidator(&portValidator);
+    connect(lineAddress, &QLineEdit::textChanged, this, &AddUnitDialog::checkInput);
+    connect(linePort, &QLineEdit::textChanged, this, &AddUnitDialog::checkInput);
+    checkInput();
 
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 }
@@ -73,4 +87,22 @@ int AddUnitDialog::port() const
 QString AddUnitDialog::userName() const
 {
     return lineName->text();
+}
+
+QString AddUnitDialog::problem() const
+{
+    if (lineAddress->text().trimmed().isEmpty()) {
+        return tr("Enter the unit's address (a name or an IP address).");
+    }
+    if (!linePort->hasAcceptableInput() && !linePort->text().isEmpty()) {
+        return tr("The port must be a number from 1 to 65535.");
+    }
+    return QString();
+}
+
+void AddUnitDialog::checkInput()
+{
+    const QString why = problem();
+    labelProblem->setText(why);
+    buttonBox->button(QDialogButtonBox::Ok)->setEnabled(why.isEmpty());
 }

@@ -22,6 +22,8 @@ public:
     // The port field as a decimal number, -1 when it holds none.
     int port() const;
     QString userName() const;
+    // Why OK is refused, empty when it is not.
+    QString problem() const;
 
 private:
     PortValidator portValidator;
@@ -33,4 +35,7 @@ private:
     QLabel* label_2 = nullptr;
     QLineEdit* lineName = nullptr;
     QDialogButtonBox* buttonBox = nullptr;
+    QLabel* labelProblem = nullptr;
+
+    void checkInput();
 };

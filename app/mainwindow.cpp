@@ -97,16 +97,21 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(buttonConnect, &QPushButton::clicked, this, &MainWindow::handleConnect);
     connect(buttonCallLog, &QPushButton::clicked, this, &MainWindow::handleCallLog);
 
-    tableUnits->setModel(&unitModel);
+    stateModel.setSourceModel(&unitModel);
+    tableUnits->setModel(&stateModel);
+    tableUnits->horizontalHeader()->setStretchLastSection(true);
     tableUnits->setColumnWidth(0, 225);
     tableUnits->setColumnWidth(1, 125);
     tableUnits->hideColumn(2);
     tableUnits->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableUnits->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(tableUnits, &QTableView::clicked, this, &MainWindow::handleTableSelect);
+    connect(tableUnits, &QTableView::activated, this, &MainWindow::handleTableActivated);
+    buttonConnect->setToolTip(tr("Select a unit in the list first."));
 
     // Read by every unit window at each ring, so the switch acts at once.
-    checkNotifyRinging->setChecked(UserSettings::open().value(RingAlert::settingKey, false).toBool());
+    checkNotifyRinging->setChecked(
+        UserSettings::open().value(RingAlert::settingKey, false).toBool());
     connect(checkNotifyRinging, &QCheckBox::toggled, this,
             [](bool on) { UserSettings::open().setValue(RingAlert::settingKey, on); });
 
@@ -137,8 +142,16 @@ void MainWindow::handleAdd()
     const int port = dialog.port() == -1 ? defaultPort : dialog.port();
     const int row = unitModel.rowCount();
     unitModel.insertRows(row, 1);
-    unitModel.setData(unitModel.index(row, 0), unitKey(dialog.address(), port), Qt::EditRole);
-    unitModel.setData(unitModel.index(row, 1), dialog.userName(), Qt::EditRole);
+    // Spaces around an address or a name are never meant: " host" is not
+    // found and "screener " is refused.
+    unitModel.setData(unitModel.index(row, 0), unitKey(dialog.address().trimmed(), port),
+                      Qt::EditRole);
+    unitModel.setData(unitModel.index(row, 1), dialog.userName().trimmed(), Qt::EditRole);
+    // The new unit is the one the user wants to connect next.
+    const QModelIndex added = stateModel.index(row, 0);
+    tableUnits->selectionModel()->setCurrentIndex(added, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
+    handleTableSelect(added);
 }
 
 void MainWindow::handleRemove()
@@ -187,6 +200,14 @@ void MainWindow::handleConnect()
         if (!openWindows.contains(key)) {
             auto* gui = new ZAVIGui(address, port, userName, password);
             openWindows.insert(key, gui);
+            stateModel.setUnitState(key, gui->connectionSummary());
+            connect(gui, &ZAVIGui::summaryChanged, this,
+                    [this, key, sender = QPointer<ZAVIGui>(gui)](const QString& summary) {
+                        // A closed window's late report must not stand for its successor.
+                        if (sender && openWindows.value(key) == sender) {
+                            stateModel.setUnitState(key, summary);
+                        }
+                    });
             gui->setCallLog(&callLog);
             connect(gui->callRecorder(), &CallRecorder::callerShown, this,
                     &MainWindow::handleCallerShown);
@@ -212,7 +233,31 @@ void MainWindow::handleTableSelect(const QModelIndex& idx)
     buttonRemove->setEnabled(valid);
     const QString key =
         valid ? unitModel.data(unitModel.index(idx.row(), 0)).toString() : QString();
-    buttonConnect->setEnabled(valid && !openWindows.contains(key));
+    const bool open = valid && openWindows.contains(key);
+    buttonConnect->setEnabled(valid && !open);
+    // A greyed button must say why.
+    buttonConnect->setToolTip(!valid ? tr("Select a unit in the list first.")
+                              : open ? tr("The window of %1 is open already. Double-click the "
+                                          "row to bring it to the front.")
+                                           .arg(key)
+                                     : tr("Open the window of %1 and log in.").arg(key));
+}
+
+void MainWindow::handleTableActivated(const QModelIndex& idx)
+{
+    if (!idx.isValid()) {
+        return;
+    }
+    const QString key = unitModel.data(unitModel.index(idx.row(), 0)).toString();
+    handleTableSelect(idx);
+    if (ZAVIGui* gui = openWindows.value(key)) {
+        gui->raiseWindow();
+        return;
+    }
+    tableUnits->selectionModel()->setCurrentIndex(stateModel.index(idx.row(), 0),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+    handleConnect();
 }
 
 void MainWindow::handleZAVIWindowClosed(QString addr, int port)
@@ -227,6 +272,7 @@ void MainWindow::handleZAVIWindowClosed(QString addr, int port)
             gui->deleteLater();
         }
         openWindows.remove(key);
+        stateModel.setUnitState(key, QString());
     }
     for (const QModelIndex& index : tableUnits->selectionModel()->selectedRows()) {
         handleTableSelect(index);
@@ -257,9 +303,14 @@ void MainWindow::promptForPassword(const QString& key, const QPointer<ZAVIGui>& 
     }
     passwordPrompts.insert(key);
     RequestPasswordDialog dialog;
+    dialog.setUnit(key, from->connectionUserName());
     const bool accepted = dialog.exec() == QDialog::Accepted;
     passwordPrompts.remove(key);
     if (!accepted) {
+        // The window would otherwise wait for nothing.
+        if (from && openWindows.value(key) == from) {
+            from->passwordDeclined();
+        }
         return;
     }
     const QString password = dialog.password();
@@ -307,7 +358,7 @@ bool MainWindow::connectStoredUnit(const QString& address, int port)
             unitModel.data(unitModel.index(row, 0)).toString().split(QLatin1Char(':'));
         // A stored "host:08080" names the same unit as "host:8080".
         if (parts.size() == 2 && parts.at(0) == address && parts.at(1).toInt() == port) {
-            tableUnits->selectionModel()->setCurrentIndex(unitModel.index(row, 0),
+            tableUnits->selectionModel()->setCurrentIndex(stateModel.index(row, 0),
                                                           QItemSelectionModel::ClearAndSelect |
                                                               QItemSelectionModel::Rows);
             handleConnect();

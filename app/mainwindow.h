@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/unitstatemodel.h"
 #include "app/unittablemodel.h"
 #include "calllog/calllogstore.h"
 
@@ -49,6 +50,8 @@ public slots:
     void handleZAVIWindowClosed(QString addr, int port);
     void handlePasswordRequest(QString addr, int port);
     void handleCallLog();
+    // Double-click or Enter on a row: connects it, or raises its open window.
+    void handleTableActivated(const QModelIndex& idx);
     void handleCallerShown(const QString& unitKey, uint line, const QString& name,
                            const QString& location, qint64 callId);
 
@@ -64,6 +67,8 @@ private:
     void promptForPassword(const QString& key, const QPointer<ZAVIGui>& from);
 
     UnitTableModel unitModel;
+    // What the table shows: the unit list with each open window's state.
+    UnitStateModel stateModel;
     // Shared by every unit window; outlives the log window.
     CallLogStore callLog;
     std::unique_ptr<CallLogWindow> logWindow;

@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 RequestPasswordDialog::RequestPasswordDialog(QWidget* parent) : QDialog(parent)
 {
@@ -15,7 +17,15 @@ RequestPasswordDialog::RequestPasswordDialog(QWidget* parent) : QDialog(parent)
     setModal(true);
     setWindowTitle(tr("Enter Password"));
 
-    gridLayout = new QGridLayout(this);
+    // The prompt sits above the grid so that the grid keeps its places.
+    auto* outer = new QVBoxLayout(this);
+    labelPrompt = new QLabel(this);
+    labelPrompt->setObjectName(QStringLiteral("labelPrompt"));
+    labelPrompt->setWordWrap(true);
+    labelPrompt->setVisible(false);
+    outer->addWidget(labelPrompt);
+    gridLayout = new QGridLayout();
+    outer->addLayout(gridLayout);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
 
     linePassword = new QLineEdit(this);
@@ -31,7 +41,7 @@ RequestPasswordDialog::RequestPasswordDialog(QWidget* parent) : QDialog(parent)
     buttonBox = new QDialogButtonBox(this);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
     buttonBox->setOrientation(Qt::Horizontal);
-    buttonBox->setStandardButtons(QDialogButtonBox::Ok);
+    buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     gridLayout->addWidget(buttonBox, 2, 0, 1, 1);
 
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -49,4 +59,19 @@ QString RequestPasswordDialog::password() const
 bool RequestPasswordDialog::savePassword() const
 {
     return checkSavePassword->isChecked();
+}
+
+void RequestPasswordDialog::setUnit(const QString& unitKey, const QString& userName)
+{
+    labelPrompt->setText(userName.isEmpty()
+                             ? tr("Password for the unit at %1:").arg(unitKey)
+                             : tr("Password of %1 for the unit at %2:").arg(userName, unitKey));
+    labelPrompt->setVisible(true);
+    // Long keys must fit beside the fixed width.
+    adjustSize();
+}
+
+QString RequestPasswordDialog::shownPrompt() const
+{
+    return labelPrompt->isVisible() ? labelPrompt->text() : QString();
 }

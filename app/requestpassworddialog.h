@@ -5,6 +5,7 @@
 class QCheckBox;
 class QDialogButtonBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 
 // Asks for a unit's password after its login was refused, with the choice
@@ -18,8 +19,12 @@ public:
 
     QString password() const;
     bool savePassword() const;
+    // Names the unit and the user asked for, above the field.
+    void setUnit(const QString& unitKey, const QString& userName);
+    QString shownPrompt() const;
 
 private:
+    QLabel* labelPrompt = nullptr;
     QGridLayout* gridLayout = nullptr;
     QLineEdit* linePassword = nullptr;
     QCheckBox* checkSavePassword = nullptr;

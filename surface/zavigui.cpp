@@ -10,6 +10,7 @@
 #include "surface/top.h"
 #include "surface/usersettings.h"
 
+#include <QAction>
 #include <QBrush>
 #include <QColor>
 #include <QGraphicsProxyWidget>
@@ -41,6 +42,12 @@ QRectF linesArea(const Lines& lines)
     }
     return area;
 }
+
+// The header's free stretch between AA and the version, and its twin above
+// the offline panel.
+const QRectF surfaceBadgeRect(215, 10, 350, 46);
+const QRectF offlineBadgeRect(256, 190, 512, 46);
+const QRectF retryButtonRect(412, 506, 200, 30);
 
 QString geometryKey(const QString& unitKey)
 {
@@ -90,7 +97,8 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     : address(std::move(address)), port(port), userName(std::move(userName)),
       password(std::move(password)), surfaceScene(0, 0, 1024, 768),
       surfaceView(&surfaceScene, nullptr), offlineScene(0, 0, 1024, 768),
-      offlineView(&offlineScene, nullptr),
+      offlineView(&offlineScene, nullptr), onSurfaceBadge(surfaceBadgeRect.size()),
+      onOfflineBadge(offlineBadgeRect.size()), passwordGiven(!this->password.isEmpty()),
       settings(UserSettings::organization(), UserSettings::application()),
       // Both filled at once: an address holding "%2" must stay as typed.
       unitKey(QStringLiteral("%1:%2").arg(this->address, QString::number(port)))
@@ -123,6 +131,22 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     keys = new SurfaceKeys(&surfaceView, lines, top, infoEdit, chat);
     ringAlert = new RingAlert(&surfaceView, lines, unitKey);
 
+    retryButton.setText(tr("Retry now"));
+    retryButton.resize(retryButtonRect.size().toSize());
+    QGraphicsProxyWidget* retryItem = offlineScene.addWidget(&retryButton);
+    retryItem->setPos(retryButtonRect.topLeft());
+    retryItem->setZValue(1);
+    connect(&retryButton, &QPushButton::clicked, this, [this] {
+        passwordCancelled = false;
+        startConnecting();
+    });
+
+    onOfflineBadge.setPos(offlineBadgeRect.topLeft());
+    offlineScene.addItem(&onOfflineBadge);
+    onSurfaceBadge.setPos(surfaceBadgeRect.topLeft());
+    onSurfaceBadge.setZValue(1);
+    surfaceScene.addItem(&onSurfaceBadge);
+
     silenceMark.setZValue(staleMarkZ);
     silenceMark.setVisible(false);
     surfaceScene.addItem(&silenceMark);
@@ -133,6 +157,9 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     connect(&session, &IPCObject::error, this, &ZAVIGui::ipcError);
     connect(&session, &IPCObject::unitSilent, this, &ZAVIGui::unitSilent);
     connect(&retryTimer, &QTimer::timeout, this, &ZAVIGui::connectTimer);
+    // After the header has renamed or chosen the surface.
+    connect(top, &Top::associationChanged, this, &ZAVIGui::updateSummary);
+    connect(&session, &IPCObject::recvSurfaceStatus, this, &ZAVIGui::updateSummary);
     connect(&offlineView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
     connect(&surfaceView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
 
@@ -181,12 +208,32 @@ void ZAVIGui::startConnecting()
 void ZAVIGui::reconnectWithPassword(QString password)
 {
     this->password = std::move(password);
+    passwordGiven = true;
+    passwordCancelled = false;
     startConnecting();
 }
 
 void ZAVIGui::disconnectFromUnit()
 {
     session.closeConnection();
+}
+
+void ZAVIGui::passwordDeclined()
+{
+    if (session.currentState() != IPCObject::IPC_LOGIN_FAILED) {
+        return;
+    }
+    passwordCancelled = true;
+    offlinePanel.setDetailText(tr("No password was entered. Press Try again to log in."));
+    updateSummary();
+}
+
+void ZAVIGui::raiseWindow()
+{
+    CustomGraphicsView* shown = surfaceView.isVisible() ? &surfaceView : &offlineView;
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
 }
 
 void ZAVIGui::showSurface(bool surface)
@@ -226,7 +273,7 @@ void ZAVIGui::ipcChangedState(IPCObject::IPC_STATE state)
     switch (state) {
     case IPCObject::IPC_DISCONNECTED:
         offlinePanel.setStatusText(tr("Disconnected."));
-        if (silent) {
+        if (silentSeconds > 0) {
             // The session cut a silent unit: try again on the next tick
             // rather than after what is left of a whole attempt.
             progressBar.setValue(progressBar.maximum());
@@ -245,7 +292,9 @@ void ZAVIGui::ipcChangedState(IPCObject::IPC_STATE state)
         showSurface(false);
         break;
     case IPCObject::IPC_LOGIN_FAILED:
-        offlinePanel.setStatusText(tr("Incorrect password."));
+        // Nobody typed a wrong password when none was ever given.
+        offlinePanel.setStatusText(passwordGiven ? tr("Incorrect password.")
+                                                 : tr("Password required."));
         showSurface(false);
         retryTimer.stop();
         progressBar.setValue(progressBar.maximum());
@@ -261,6 +310,8 @@ void ZAVIGui::ipcChangedState(IPCObject::IPC_STATE state)
         showSurface(true);
         break;
     }
+    retryButton.setText(state == IPCObject::IPC_LOGIN_FAILED ? tr("Try again") : tr("Retry now"));
+    updateSummary();
 }
 
 void ZAVIGui::ipcError(QString text)
@@ -275,14 +326,66 @@ void ZAVIGui::connectTimer()
     } else {
         progressBar.setValue(progressBar.value() + 1);
     }
+    updateSummary();
 }
 
 void ZAVIGui::unitSilent(int seconds)
 {
-    silent = seconds > 0;
-    if (silent) {
+    silentSeconds = seconds;
+    if (seconds > 0) {
         silenceMark.setArea(linesArea(*lines));
         silenceMark.setText(tr("No data from the unit for %1 s").arg(seconds));
     }
-    silenceMark.setVisible(silent);
+    silenceMark.setVisible(seconds > 0);
+    updateSummary();
+}
+
+QString ZAVIGui::identityText() const
+{
+    const QString who = userName.isEmpty() ? unitKey : tr("%1 at %2").arg(userName, unitKey);
+    const uint chosen = top->selected();
+    if (chosen >= Top::surfaceCount) {
+        return who;
+    }
+    return tr("%1, surface %2").arg(who, top->surfaceAction(chosen)->text());
+}
+
+void ZAVIGui::updateSummary()
+{
+    QString text;
+    switch (session.currentState()) {
+    case IPCObject::IPC_CONNECTING:
+        text = tr("Connecting");
+        break;
+    case IPCObject::IPC_LOGGING_IN:
+        text = tr("Logging in");
+        break;
+    case IPCObject::IPC_LOGIN_FAILED:
+        text = passwordCancelled ? tr("No password entered")
+               : passwordGiven   ? tr("Password refused")
+                                 : tr("Password required");
+        break;
+    case IPCObject::IPC_LOGGED_IN:
+        text = tr("Logged in");
+        break;
+    case IPCObject::IPC_READY:
+        text = silentSeconds > 0 ? tr("No data for %1 s").arg(silentSeconds) : tr("Live");
+        break;
+    default: {
+        // Ticks left until the next attempt, in whole seconds rounded up.
+        const int ticksLeft = progressBar.maximum() - progressBar.value() + 1;
+        const int seconds = (ticksLeft * retryIntervalMs + 999) / 1000;
+        text = tr("Disconnected, retrying in %1 s").arg(seconds);
+        break;
+    }
+    }
+    const QString identity = identityText();
+    onSurfaceBadge.setIdentity(identity);
+    onOfflineBadge.setIdentity(identity);
+    onSurfaceBadge.setState(text);
+    onOfflineBadge.setState(text);
+    if (text != summary) {
+        summary = text;
+        emit summaryChanged(summary);
+    }
 }

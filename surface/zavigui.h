@@ -4,11 +4,13 @@
 #include "surface/customgraphicsview.h"
 #include "surface/items/offlinepanel.h"
 #include "surface/items/stalemark.h"
+#include "surface/items/unitbadge.h"
 
 #include <QGraphicsScene>
 #include <QObject>
 #include <QPalette>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QString>
 #include <QTimer>
@@ -42,6 +44,10 @@ public:
 
     void startConnecting();
     void reconnectWithPassword(QString password);
+    // The user cancelled the password prompt: say so and offer to try again.
+    void passwordDeclined();
+    // Brings the window the user sees now (surface or offline) to the front.
+    void raiseWindow();
     void disconnectFromUnit();
     void showSurface(bool surface);
     void setUpView(CustomGraphicsView* view, QGraphicsScene* scene);
@@ -52,6 +58,7 @@ public:
     // Access for the main window, the controllers on the surface and tests.
     IPCObject& ipcSession() { return session; }
     QString key() const { return unitKey; }
+    QString connectionUserName() const { return userName; }
     QGraphicsScene* surfaceGraphicsScene() { return &surfaceScene; }
     QGraphicsScene* offlineGraphicsScene() { return &offlineScene; }
     CustomGraphicsView* surfaceWindow() { return &surfaceView; }
@@ -59,6 +66,12 @@ public:
     const OfflinePanel& offlineStatus() const { return offlinePanel; }
     const QProgressBar& connectProgress() const { return progressBar; }
     const StaleMark& staleMark() const { return silenceMark; }
+    const UnitBadge& surfaceBadge() const { return onSurfaceBadge; }
+    const UnitBadge& offlineBadge() const { return onOfflineBadge; }
+    QPushButton* retryControl() { return &retryButton; }
+    // How the connection stands, in a few words: what the badges and the
+    // main window's list show.
+    QString connectionSummary() const { return summary; }
     bool isRetrying() const { return retryTimer.isActive(); }
     const QPalette& widgetPalette() const { return palette; }
     Lines* linesController() const { return lines; }
@@ -74,6 +87,7 @@ signals:
     void closing(QString addr, int port);
     // The unit refused the login; answer with reconnectWithPassword().
     void requestPassword(QString addr, int port);
+    void summaryChanged(const QString& summary);
 
 public slots:
     void saveGeometry();
@@ -84,6 +98,9 @@ public slots:
     void unitSilent(int seconds);
 
 private:
+    void updateSummary();
+    QString identityText() const;
+
     IPCObject session;
     QString address;
     int port;
@@ -100,7 +117,15 @@ private:
     // Over the lines while the unit is silent; added to the surface scene
     // after the lines so that it lies above them.
     StaleMark silenceMark;
-    bool silent = false;
+    int silentSeconds = 0;
+    UnitBadge onSurfaceBadge;
+    UnitBadge onOfflineBadge;
+    // Embedded in offlineScene, like the progress bar.
+    QPushButton retryButton;
+    // A password was typed or stored: a refusal then means a wrong one.
+    bool passwordGiven = false;
+    bool passwordCancelled = false;
+    QString summary;
     QPalette palette;
     // The controllers of the surface scene. Owned; deleted first in the
     // destructor, in this order, while the surface scene lives.

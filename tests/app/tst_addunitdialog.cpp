@@ -22,6 +22,8 @@ private slots:
     void accessorsAfterOk_data();
     void accessorsAfterOk();
     void cancelRejects();
+    void okRefusedWithReason_data();
+    void okRefusedWithReason();
 };
 
 void TestAddUnitDialog::layout_data()
@@ -103,10 +105,16 @@ void TestAddUnitDialog::portFieldRefusesKeystrokes_data()
                          << "443";
     QTest::newRow("65535") << "65535"
                            << "65535";
+    // Out of range stays in the field (and OK is refused) rather than
+    // losing the last digit without a word.
     QTest::newRow("65536") << "65536"
-                           << "6553";
+                           << "65536";
+    QTest::newRow("70000") << "70000"
+                           << "70000";
     QTest::newRow("0") << "0"
-                       << "";
+                       << "0";
+    QTest::newRow("seven digits") << "1234567"
+                                  << "123456";
     QTest::newRow("-1") << "-1"
                         << "1";
     QTest::newRow("letters") << "a8b0"
@@ -136,9 +144,9 @@ void TestAddUnitDialog::accessorsAfterOk_data()
     QTest::newRow("empty port") << "studio.example"
                                 << ""
                                 << "host" << -1;
-    QTest::newRow("untrimmed, empty address") << ""
-                                              << "8080"
-                                              << " op " << 8080;
+    QTest::newRow("untrimmed user") << "studio"
+                                    << "8080"
+                                    << " op " << 8080;
     QTest::newRow("blanks kept") << " studio "
                                  << "1"
                                  << "" << 1;
@@ -175,6 +183,47 @@ void TestAddUnitDialog::cancelRejects()
         QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+}
+
+void TestAddUnitDialog::okRefusedWithReason_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("portText");
+    QTest::addColumn<QString>("reason");
+    const QString noAddress = QStringLiteral("Enter the unit's address (a name or an IP address).");
+    const QString badPort = QStringLiteral("The port must be a number from 1 to 65535.");
+    QTest::newRow("empty address") << ""
+                                   << "8080" << noAddress;
+    QTest::newRow("blank address") << "   "
+                                   << "7000" << noAddress;
+    QTest::newRow("port above range") << "studio"
+                                      << "70000" << badPort;
+    QTest::newRow("port zero") << "studio"
+                               << "0" << badPort;
+    QTest::newRow("fine") << "studio"
+                          << "7000" << QString();
+    QTest::newRow("empty port means the default") << "studio"
+                                                  << "" << QString();
+}
+
+void TestAddUnitDialog::okRefusedWithReason()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, portText);
+    QFETCH(QString, reason);
+    AddUnitDialog dialog;
+    dialog.show();
+    auto* portEdit = dialog.findChild<QLineEdit*>(QStringLiteral("linePort"));
+    portEdit->clear();
+    QTest::keyClicks(portEdit, portText);
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("lineAddress")), address);
+    auto* ok = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                   ->button(QDialogButtonBox::Ok);
+    QCOMPARE(ok->isEnabled(), reason.isEmpty());
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("labelProblem"))->text(), reason);
+    // Enter in a field must not slip past the refusal either.
+    QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("lineAddress")), Qt::Key_Return);
+    QCOMPARE(dialog.isVisible(), !reason.isEmpty());
 }
 
 QTEST_MAIN(TestAddUnitDialog)

@@ -351,9 +351,9 @@ void TestMainWindow::add()
     QTest::mouseClick(button("buttonAdd"), Qt::LeftButton);
 
     QAbstractItemModel* model = table()->model();
-    // The selection and the button states stay as they were.
+    // The new row is selected, ready to connect; a cancel changes nothing.
     expectStates(true, true);
-    QCOMPARE(table()->selectionModel()->selectedRows().value(0).row(), 0);
+    QCOMPARE(table()->selectionModel()->selectedRows().value(0).row(), accept ? 1 : 0);
     if (!accept) {
         QCOMPARE(model->rowCount(), 1);
         return;

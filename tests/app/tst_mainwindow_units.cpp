@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
@@ -117,6 +118,8 @@ private slots:
     void passwordPrompt_data();
     void passwordPrompt();
     void closingUnitWindowDuringPromptIsSafe();
+    void declinedPromptOffersTryAgain();
+    void doubleClickOrEnterConnectsOrRaises();
     void twoKeysForOneUnitCloseTheirOwnWindow();
     void twoKeysForOneUnitPromptForTheRefusedWindow();
     void refusalsWhilePromptIsOpenOpenNoSecondPrompt();
@@ -392,6 +395,84 @@ void TestMainWindowUnits::passwordPrompt()
         QVERIFY(!gui->isRetrying());
         QCOMPARE(unit.count("login"), 1);
     }
+}
+
+void TestMainWindowUnits::declinedPromptOffersTryAgain()
+{
+    const QString key = keyOf(unit);
+    seedUnits({{key, "op", ""}});
+    unit.refuseLogins();
+    showWindow();
+
+    QString prompt;
+    PromptAnswerer answerer([&](RequestPasswordDialog* dialog) {
+        prompt = dialog->shownPrompt();
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+    });
+    connectRow(0);
+    QTRY_COMPARE(answerer.prompts, 1);
+    ZAVIGui* gui = window->unitWindow(key);
+    QVERIFY(gui);
+    // The prompt names whom it asks for; no password was ever given, so
+    // none was wrong.
+    QVERIFY2(prompt.contains(QStringLiteral("op")) && prompt.contains(key), qPrintable(prompt));
+    QCOMPARE(gui->offlineStatus().shownStatusText(), QStringLiteral("Password required."));
+    // After the cancel the window says so and offers another try.
+    QTRY_VERIFY(
+        gui->offlineStatus().shownDetailText().contains(QStringLiteral("No password was entered")));
+    QCOMPARE(gui->retryControl()->text(), QStringLiteral("Try again"));
+    QCOMPARE(cellText(0, 3), QStringLiteral("No password entered"));
+
+    // WHEN the user presses Try again THEN the window logs in again and
+    // asks again.
+    unit.clearReceived();
+    PromptAnswerer second([&](RequestPasswordDialog* dialog) {
+        fillPrompt(dialog, QStringLiteral("right"), false);
+        unit.answerLogins();
+        dialog->accept();
+    });
+    QTest::mouseClick(gui->retryControl(), Qt::LeftButton);
+    QTRY_COMPARE(second.prompts, 1);
+    QVERIFY(unit.waitForMessages("login", 2));
+    QCOMPARE(loginPassword(unit, 1), std::string("right"));
+    QTRY_COMPARE(cellText(0, 3), QStringLiteral("Live"));
+}
+
+void TestMainWindowUnits::doubleClickOrEnterConnectsOrRaises()
+{
+    const QString key = keyOf(unit);
+    seedUnits({{key, "op", "pw"}});
+    unit.answerLogins();
+    showWindow();
+
+    // A double-click on the row connects it,
+    const QRect cell = table()->visualRect(table()->model()->index(0, 0));
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
+    ZAVIGui* gui = window->unitWindow(key);
+    QVERIFY(gui);
+    QCOMPARE(unitViewCount(), 2);
+    // and the greyed Connect says why.
+    QVERIFY(!connectButton()->isEnabled());
+    QVERIFY(connectButton()->toolTip().contains(QStringLiteral("open already")));
+    // The list shows how the window stands.
+    QTRY_COMPARE(cellText(0, 3), QStringLiteral("Live"));
+
+    // Enter on the row of the open window raises it and opens no second.
+    window->activateWindow();
+    table()->setFocus();
+    QTest::keyClick(table(), Qt::Key_Return);
+    QCOMPARE(window->unitWindow(key), gui);
+    QCOMPARE(unitViewCount(), 2);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(gui->surfaceWindow()));
+
+    // When the unit goes away the list counts down to the next attempt, and
+    // a closed window leaves the state empty.
+    unit.abortClient();
+    QTRY_VERIFY(cellText(0, 3).startsWith(QStringLiteral("Disconnected, retrying in ")));
+    QVERIFY(gui->surfaceWindow()->close());
+    QCOMPARE(cellText(0, 3), QString());
 }
 
 // Two stored keys naming one unit, as an older or hand-edited store may hold:

@@ -20,10 +20,12 @@ void TestPortValidator::validate_data()
     QTest::newRow("default port") << QStringLiteral("8080") << QValidator::Acceptable;
     QTest::newRow("highest port") << QStringLiteral("65535") << QValidator::Acceptable;
     QTest::newRow("leading zero") << QStringLiteral("080") << QValidator::Acceptable;
-    QTest::newRow("zero") << QStringLiteral("0") << QValidator::Invalid;
+    QTest::newRow("zero") << QStringLiteral("0") << QValidator::Intermediate;
     QTest::newRow("minus one") << QStringLiteral("-1") << QValidator::Invalid;
     QTest::newRow("minus sign alone") << QStringLiteral("-") << QValidator::Invalid;
-    QTest::newRow("one past the highest") << QStringLiteral("65536") << QValidator::Invalid;
+    QTest::newRow("one past the highest") << QStringLiteral("65536") << QValidator::Intermediate;
+    QTest::newRow("six digits") << QStringLiteral("700000") << QValidator::Intermediate;
+    QTest::newRow("seven digits") << QStringLiteral("7000000") << QValidator::Invalid;
     QTest::newRow("beyond int") << QStringLiteral("99999999999") << QValidator::Invalid;
     QTest::newRow("letter") << QStringLiteral("a") << QValidator::Invalid;
     QTest::newRow("digits then letter") << QStringLiteral("80a") << QValidator::Invalid;

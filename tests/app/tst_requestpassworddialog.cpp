@@ -47,7 +47,9 @@ void TestRequestPasswordDialog::layout()
     QCOMPARE(save->text(), QStringLiteral("Save password"));
     QVERIFY(!save->isChecked());
     QCOMPARE(box->orientation(), Qt::Horizontal);
-    QCOMPARE(box->standardButtons(), QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok));
+    // Cancel beside OK: the prompt can be declined without hunting for Esc.
+    QCOMPARE(box->standardButtons(),
+             QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
 }
 
 void TestRequestPasswordDialog::focusedAndMasked()

@@ -2,12 +2,14 @@
 #include "lines/lines.h"
 #include "session/ipcobject.h"
 #include "surface/customgraphicsview.h"
+#include "surface/top.h"
 #include "surface/zavigui.h"
 #include "tests/support/debugoutput.h"
 #include "tests/support/fakeunit.h"
 
 #include "ipc/ipcqt.h"
 
+#include <QAction>
 #include <QGraphicsProxyWidget>
 #include <QImage>
 #include <QPainter>
@@ -47,6 +49,7 @@ private slots:
     void disconnectFromUnitShowsOfflineView();
     void unitThatStopsReadingIsRetried();
     void silentUnitIsMarkedThenRetriedAtOnce();
+    void badgesTellWhichWindowIsWhich();
 
 private:
     QTemporaryDir configDir;
@@ -590,6 +593,29 @@ void TestZAVIGui::silentUnitIsMarkedThenRetriedAtOnce()
     QVERIFY(unit.waitForMessages("login", 2, 3000));
     QVERIFY(waitForState(gui, IPCObject::IPC_READY));
     QVERIFY(!gui.staleMark().isVisible());
+}
+
+void TestZAVIGui::badgesTellWhichWindowIsWhich()
+{
+    unit.answerLogins();
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+    const QString key = QStringLiteral("%1:%2").arg(unit.host()).arg(unit.port());
+    QVERIFY(gui.offlineBadge().shownIdentity().startsWith(QStringLiteral("op at ") + key));
+    QVERIFY(waitForState(gui, IPCObject::IPC_READY));
+    QCOMPARE(gui.surfaceBadge().shownState(), QStringLiteral("Live"));
+    QCOMPARE(gui.connectionSummary(), QStringLiteral("Live"));
+    // The surface the window stands for is named beside the unit.
+    QCOMPARE(gui.surfaceBadge().shownIdentity(),
+             QStringLiteral("op at %1, surface NONE: Studio").arg(key));
+    gui.surfaceController()->surfaceAction(5)->trigger();
+    QCOMPARE(gui.surfaceBadge().shownIdentity(),
+             QStringLiteral("op at %1, surface %2").arg(key, QStringLiteral("NONE: Screener")));
+
+    // A lost unit shows the countdown to the next attempt.
+    unit.abortClient();
+    QVERIFY(waitForState(gui, IPCObject::IPC_DISCONNECTED));
+    QVERIFY(
+        gui.offlineBadge().shownState().startsWith(QStringLiteral("Disconnected, retrying in ")));
 }
 
 QTEST_MAIN(TestZAVIGui)
