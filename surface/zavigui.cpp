@@ -8,6 +8,7 @@
 #include "surface/ringalert.h"
 #include "surface/surfacekeys.h"
 #include "surface/top.h"
+#include "surface/unitnotices.h"
 #include "surface/usersettings.h"
 
 #include <QAction>
@@ -130,6 +131,7 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     top = new Top(this, &surfaceScene, &palette, &session, lines);
     keys = new SurfaceKeys(&surfaceView, lines, top, infoEdit, chat);
     ringAlert = new RingAlert(&surfaceView, lines, unitKey);
+    notices = new UnitNotices(&surfaceScene, &session);
 
     retryButton.setText(tr("Retry now"));
     retryButton.resize(retryButtonRect.size().toSize());
@@ -177,6 +179,8 @@ ZAVIGui::~ZAVIGui()
     // Ends the calls still open while the lines are there.
     delete recorder;
     recorder = nullptr;
+    delete notices;
+    notices = nullptr;
     delete ringAlert;
     ringAlert = nullptr;
     delete keys;

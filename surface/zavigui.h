@@ -23,6 +23,7 @@ class Lines;
 class RingAlert;
 class SurfaceKeys;
 class Top;
+class UnitNotices;
 
 // The controller of one unit window: owns the unit's session and two
 // top-level views, the offline view (progress, state and last error) while
@@ -80,6 +81,7 @@ public:
     Top* surfaceController() const { return top; }
     SurfaceKeys* keyboard() const { return keys; }
     RingAlert* ringing() const { return ringAlert; }
+    UnitNotices* unitNotices() const { return notices; }
     CallRecorder* callRecorder() const { return recorder; }
 
 signals:
@@ -136,6 +138,7 @@ private:
     // Keyboard control beside the mouse; deleted before the controllers.
     SurfaceKeys* keys = nullptr;
     RingAlert* ringAlert = nullptr;
+    UnitNotices* notices = nullptr;
     // Beside the surface too; deleted before the lines it listens to.
     CallRecorder* recorder = nullptr;
     QSettings settings;
