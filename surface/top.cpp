@@ -40,22 +40,27 @@ Top::Top(ZAVIGui*, QGraphicsScene* scene, QPalette* palette, IPCObject* session,
     scene->addItem(&panel);
 
     nextButton.setText(tr("NEXT"));
+    nextButton.setToolTip(tr("NEXT: put the priority caller on air"));
     nextButton.setPos(15, 10);
     nextButton.setZValue(1);
     scene->addItem(&nextButton);
 
     busyButton.setText(tr("BUSY"));
+    busyButton.setToolTip(tr("BUSY: busy out the idle lines, so new callers hear busy"));
     busyButton.setPos(70, 10);
     busyButton.setZValue(1);
     scene->addItem(&busyButton);
 
     prioButton.setText(tr("PRIO"));
+    prioButton.setToolTip(
+        tr("PRIO: make the selected line the priority caller, the one NEXT puts on air"));
     prioButton.setWidth(38);
     prioButton.setPos(125, 14);
     prioButton.setZValue(1);
     scene->addItem(&prioButton);
 
     aaButton.setText(tr("AA"));
+    aaButton.setToolTip(tr("AA: auto attendant off"));
     aaButton.setSize(30, 30);
     aaButton.setPos(175, 18);
     aaButton.setZValue(1);
@@ -161,9 +166,15 @@ void Top::ipcRecvSystemStatus(const Message& message)
     } else {
         aaButton.setState(0, 0, 0);
     }
+    aaButton.setToolTip(aaEnabled ? tr("AA: auto attendant on; press to turn it off")
+                                  : tr("AA: auto attendant off; press to turn it on"));
 
     busiedOut = message.attributes.get_bool("busied_out", false);
     busyButton.setText(busiedOut ? tr("UN-\nBUSY") : tr("BUSY"));
+    busyButton.setToolTip(busiedOut ? tr("UN-BUSY: the idle lines are busied out; press to "
+                                         "take calls again")
+                                    : tr("BUSY: busy out the idle lines, so new callers hear "
+                                         "busy"));
 }
 
 void Top::ipcRecvSurfaceStatus(const Message& message)

@@ -639,6 +639,11 @@ void TestTop::systemStatus()
     QCOMPARE(aaButton->primaryColor(), lamp);
     QCOMPARE(aaButton->alternateColor(), 0);
     QCOMPARE(top->busyOutButton()->label(), label);
+    // The tooltips say what the lamp and the label mean and what a press does.
+    QVERIFY(aaButton->toolTip().startsWith(lamp ? QStringLiteral("AA: auto attendant on;")
+                                                : QStringLiteral("AA: auto attendant off;")));
+    QVERIFY(top->busyOutButton()->toolTip().startsWith(
+        label == QStringLiteral("BUSY") ? QStringLiteral("BUSY:") : QStringLiteral("UN-BUSY:")));
 
     // Each press asks for the opposite of what the unit reported.
     clickItem(*scene, *top->busyOutButton());
