@@ -5,6 +5,7 @@
 #include "session/ipcobject.h"
 
 #include <QGraphicsScene>
+#include <QTime>
 
 #include <initializer_list>
 #include <utility>
@@ -148,6 +149,7 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
         setLamp(airButton, lampOff);
         showLiteral(QStringLiteral("Unknown Status (%1)").arg(status));
         panel.setColorCode(5);
+        updateToolTip();
         return;
     }
 
@@ -180,6 +182,8 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
         panel.setColorCode(locationId == 0 ? 1 : 4);
     }
 
+    showRemoteMood();
+    updateToolTip();
     if (row->reset) {
         sendAttributeReset();
     }
@@ -236,6 +240,46 @@ void Line::setAttributes(const QString& name, const QString& location, const QSt
     attributes.moodidx = moodidx;
     attributes.mood = mood;
     updateCallerText();
+    showRemoteMood();
+    updateToolTip();
+}
+
+void Line::showRemoteMood()
+{
+    // A remote call shows its status text, not the caller, but its box still
+    // carries the emoticon: it must be this caller's, not the one of the last
+    // call of ours on the line.
+    const int code = panel.shownColorCode();
+    if (!hasCall() && code >= 1 && code <= 4) {
+        panel.setMood(static_cast<int>(attributes.moodidx % 10));
+    }
+}
+
+void Line::updateToolTip()
+{
+    const StatusRow* row = findStatusRow(status);
+    const QString shown = row && row->title  ? QString::fromLatin1(row->title)
+                          : status.isEmpty() ? tr("Idle")
+                                             : status;
+    QStringList rows{tr("Line %1: %2").arg(index + 1).arg(shown)};
+    // Colour codes 1-4 are calls, ours or remote; the rest carry no caller.
+    const int code = panel.shownColorCode();
+    if (code >= 1 && code <= 4) {
+        if (!attributes.name.isEmpty()) {
+            rows.append(attributes.location.isEmpty()
+                            ? attributes.name
+                            : tr("%1, %2").arg(attributes.name, attributes.location));
+        }
+        if (!attributes.topic.isEmpty()) {
+            rows.append(tr("Topic: %1").arg(attributes.topic));
+        }
+        // A clock time, so the text need not change with every tick.
+        rows.append(tr("In this state since %1")
+                        .arg(QTime::currentTime()
+                                 .addSecs(-int(callTime))
+                                 .toString(QStringLiteral("HH:mm:ss"))));
+    }
+    panel.setToolTip(rows.join(QLatin1Char('\n')));
 }
 
 bool Line::hasCall() const

@@ -82,6 +82,9 @@ private:
     void applyHoldRule(bool screened);
     bool onAirChannel() const;
     void showLiteral(const QString& text);
+    // The panel's tooltip: the state, the caller and since when.
+    void updateToolTip();
+    void showRemoteMood();
     void sendAttributeReset();
 
     QString status;

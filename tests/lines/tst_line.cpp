@@ -4,6 +4,7 @@
 
 #include <QGraphicsScene>
 #include <QSignalSpy>
+#include <QTime>
 #include <QtTest>
 
 #include <memory>
@@ -62,6 +63,8 @@ private slots:
     void callerTexts_data();
     void callerTexts();
     void attributesOnIdleLineWaitForTheCall();
+    void remoteCallShowsItsCallersMood();
+    void toolTipNamesTheWaitingCaller();
 
     void buttons_data();
     void buttons();
@@ -519,6 +522,42 @@ void TestLine::attributesOnIdleLineWaitForTheCall()
     QCOMPARE(panel->shownGenderMark(), QStringLiteral("F"));
     QCOMPARE(panel->shownMood(), 3);
     QCOMPARE(panel->shownTimerText(), QStringLiteral("00:00:00"));
+}
+
+// A call held at another surface showed the emoticon of the last call of
+// ours on that line while the caller editor said Crying.
+void TestLine::remoteCallShowsItsCallersMood()
+{
+    QGraphicsScene scene(0, 0, 1024, 768);
+    Line line(&scene, &link.session, 0);
+    line.updateStatus("on hold", false, false, false, 0, 0, false, 0);
+    line.setAttributes("Bob", "", "", "", 1, "male", 1, "happy");
+    line.updateStatus("remote (on hold)", false, false, false, 0, 0, false, 0);
+    line.setAttributes("Ann", "Boston", "Taxes", "", 2, "female", 3, "crying");
+    const LinePanel* panel = line.linePanel();
+    QCOMPARE(panel->shownHeadline(), QStringLiteral("On Hold (Remote)"));
+    QCOMPARE(panel->shownMood(), 3);
+}
+
+void TestLine::toolTipNamesTheWaitingCaller()
+{
+    QGraphicsScene scene(0, 0, 1024, 768);
+    Line line(&scene, &link.session, 4);
+    line.updateStatus("remote (on screened hold)", false, false, false, 0, 125, false, 3);
+    line.setAttributes("Ann", "Boston", "Taxes", "", 2, "female", 3, "crying");
+    const QStringList rows = line.linePanel()->toolTip().split(QLatin1Char('\n'));
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(0), QStringLiteral("Line 5: On Screened Hold (Remote)"));
+    QCOMPARE(rows.at(1), QStringLiteral("Ann, Boston"));
+    QCOMPARE(rows.at(2), QStringLiteral("Topic: Taxes"));
+    // The clock time the state began, 125 s ago (a second either way).
+    const QTime since = QTime::fromString(rows.at(3).section(QLatin1Char(' '), -1), "HH:mm:ss");
+    QVERIFY2(since.isValid(), qPrintable(rows.at(3)));
+    QVERIFY(qAbs(since.secsTo(QTime::currentTime()) - 125) <= 1);
+
+    // An idle line names no caller, even with data kept for the next call.
+    line.updateStatus("on hook (idle)", false, false, false, 0, 0, false, 0);
+    QCOMPARE(line.linePanel()->toolTip(), QStringLiteral("Line 5: Idle"));
 }
 
 void TestLine::buttons_data()
