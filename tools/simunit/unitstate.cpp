@@ -83,7 +83,9 @@ Message named(const char* name)
 } // namespace
 
 UnitState::UnitState(const Options& options)
-    : numLines(options.lines == 6 ? 6 : maxLines), scenario(options.scenario), random(options.seed),
+    : numLines(options.lines == 6 ? 6 : maxLines),
+      reportedSurfaces(options.reportedSurfaces == surfaceCount ? surfaceCount : 4),
+      scenario(options.scenario), random(options.seed),
       // Consoles 0, 1 and 3 belong to the studio; 4 and 5 are the two ways
       // of standing for no console and are always there.
       surfaces{{{"studio", true},
@@ -869,7 +871,7 @@ std::array<bool, UnitState::surfaceCount> UnitState::onlineSurfaces() const
 
 void UnitState::sendSurfaceChanges(const std::array<bool, surfaceCount>& before, Out& out) const
 {
-    for (unsigned id = 0; id < surfaceCount; ++id) {
+    for (unsigned id = 0; id < reportedSurfaces; ++id) {
         if (surfaceOnline(id) != before[id]) {
             for (const auto& entry : clients) {
                 out.push_back({entry.first, surfaceStatus(id)});
@@ -881,7 +883,7 @@ void UnitState::sendSurfaceChanges(const std::array<bool, surfaceCount>& before,
 std::vector<Message> UnitState::snapshotFor(const Client& client) const
 {
     std::vector<Message> out{systemStatus()};
-    for (unsigned id = 0; id < surfaceCount; ++id) {
+    for (unsigned id = 0; id < reportedSurfaces; ++id) {
         out.push_back(surfaceStatus(id));
     }
     for (unsigned line = 0; line < numLines; ++line) {

@@ -42,6 +42,10 @@ public:
         unsigned lines = 12; // 12 or 6
         Scenario scenario = Scenario::Quiet;
         std::uint32_t seed = 1;
+        // Surfaces reported in "surface_status": 4, the unit's consoles, or
+        // 6, which makes 4 and 5, the clients' two ways of standing for no
+        // console, look like consoles too.
+        unsigned reportedSurfaces = 4;
     };
     // What a request did: the messages to deliver, or why it was ignored
     // (empty when accepted; an accepted request that changes nothing
@@ -161,6 +165,7 @@ private:
     bool chance(unsigned oneIn);
 
     unsigned numLines;
+    unsigned reportedSurfaces;
     Scenario scenario;
     std::mt19937 random;
     std::array<Line, maxLines> lines;

@@ -169,15 +169,25 @@ private slots:
 void TestUnitState::resyncAnswersTheWholeStateToTheAskerOnly_data()
 {
     QTest::addColumn<unsigned>("lines");
-    QTest::newRow("twelve lines") << 12u;
-    QTest::newRow("six lines") << 6u;
+    QTest::addColumn<unsigned>("surfaces");
+    // By default only the unit's consoles 0-3: surfaces 4 and 5 are the
+    // clients' "NONE" entries, which a report would rename.
+    QTest::newRow("twelve lines") << 12u << 0u;
+    QTest::newRow("six lines") << 6u << 0u;
+    QTest::newRow("four surfaces asked for") << 12u << 4u;
+    QTest::newRow("six surfaces") << 12u << 6u;
 }
 
 void TestUnitState::resyncAnswersTheWholeStateToTheAskerOnly()
 {
     QFETCH(unsigned, lines);
+    QFETCH(unsigned, surfaces);
     UnitState::Options options;
     options.lines = lines;
+    if (surfaces > 0) {
+        options.reportedSurfaces = surfaces;
+    }
+    const unsigned reported = surfaces == 6 ? 6 : 4;
     UnitState unit(options);
     const int asker = unit.join();
     unit.join();
@@ -203,12 +213,16 @@ void TestUnitState::resyncAnswersTheWholeStateToTheAskerOnly()
         }
     }
     QCOMPARE(names.count("system_status"), size_t(1));
-    QCOMPARE(surfaceIds, (std::set<unsigned>{0, 1, 2, 3, 4, 5}));
-    QCOMPARE(names.count("surface_status"), size_t(6));
+    std::set<unsigned> expectedIds;
+    for (unsigned id = 0; id < reported; ++id) {
+        expectedIds.insert(id);
+    }
+    QCOMPARE(surfaceIds, expectedIds);
+    QCOMPARE(names.count("surface_status"), size_t(reported));
     QCOMPARE(statusLines.size(), size_t(lines));
     QCOMPARE(*statusLines.rbegin(), lines - 1);
     QCOMPARE(callerLines, statusLines);
-    QCOMPARE(result.deliveries.size(), size_t(7 + 2 * lines));
+    QCOMPARE(result.deliveries.size(), size_t(1 + reported + 2 * lines));
 }
 
 void TestUnitState::callsShowLocallyAtTheirSurfaceAndRemotelyElsewhere_data()
