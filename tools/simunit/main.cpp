@@ -66,8 +66,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption scenarioOption(
         {QStringLiteral("s"), QStringLiteral("scenario")},
         QStringLiteral("quiet: the demo state, no new calls unless rung from standard input "
-                       "(default). busy: calls arrive, are screened, wait, go on air and end "
-                       "on their own."),
+                       "(default). busy: starts mid-show; calls arrive, are screened, wait, go "
+                       "on air and end on their own, and the unit's consoles hold, busy out and "
+                       "air calls of their own."),
         QStringLiteral("name"), QStringLiteral("quiet"));
     const QCommandLineOption seedOption(
         QStringLiteral("seed"),
