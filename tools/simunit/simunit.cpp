@@ -176,7 +176,7 @@ void SimUnit::read(QTcpSocket* socket)
 bool SimUnit::takesFrames(QTcpSocket* socket) const
 {
     const auto it = clients.find(socket);
-    return it != clients.end() && !it->second.refusing;
+    return !hung && it != clients.end() && !it->second.refusing;
 }
 
 void SimUnit::handle(QTcpSocket* socket, const QByteArray& frame)
@@ -249,7 +249,7 @@ void SimUnit::login(QTcpSocket* socket, const Message& message)
 void SimUnit::answerRefusal(QTcpSocket* socket)
 {
     const auto it = clients.find(socket);
-    if (it == clients.end() || !it->second.refusing) {
+    if (hung || it == clients.end() || !it->second.refusing) {
         return;
     }
     it->second.refusing = false;
@@ -281,6 +281,9 @@ bool SimUnit::credentialsMatch(const Message& message) const
 
 void SimUnit::deliver(const std::vector<Delivery>& deliveries)
 {
+    if (hung) {
+        return; // a hung unit says nothing; a resync sets a client right
+    }
     for (const Delivery& delivery : deliveries) {
         const auto it = loggedIn.find(delivery.client);
         if (it != loggedIn.end()) {
@@ -312,6 +315,52 @@ void SimUnit::tick()
     deliver(state.tick());
 }
 
+bool SimUnit::hang()
+{
+    if (hung) {
+        return false;
+    }
+    hung = true;
+    ticker.stop();
+    server.pauseAccepting();
+    for (const auto& entry : clients) {
+        entry.second.loginDeadline->stop();
+        entry.second.refusal->stop();
+        // Qt stops taking bytes from the kernel once this much is buffered,
+        // so the client's sends back up as they would to a hung unit.
+        entry.first->setReadBufferSize(1);
+    }
+    qInfo().noquote() << "hung: nothing is read or sent until \"resume\"";
+    return true;
+}
+
+bool SimUnit::resume()
+{
+    if (!hung) {
+        return false;
+    }
+    hung = false;
+    qInfo().noquote() << "resumed";
+    // The waits start afresh: the time the unit stood still does not count.
+    std::vector<QTcpSocket*> sockets;
+    for (const auto& entry : clients) {
+        sockets.push_back(entry.first);
+        entry.first->setReadBufferSize(0);
+        if (entry.second.id < 0) {
+            entry.second.loginDeadline->start(loginDeadlineMs);
+        }
+        if (entry.second.refusing) {
+            entry.second.refusal->start(refusalDelayMs);
+        }
+    }
+    ticker.start(1000);
+    server.resumeAccepting();
+    // What arrived meanwhile; a client may be dropped on the way.
+    for (QTcpSocket* socket : sockets) {
+        read(socket);
+    }
+    return true;
+}
 
 QString SimUnit::operatorCommand(const QString& line)
 {
@@ -325,6 +374,15 @@ QString SimUnit::operatorCommand(const QString& line)
     if (numbered && shown == 0) {
         numbered = false;
     }
+    if (verb == QLatin1String("hang") && words.size() == 1) {
+        return hang() ? QStringLiteral("done") : QStringLiteral("already hung");
+    }
+    if (verb == QLatin1String("resume") && words.size() == 1) {
+        return resume() ? QStringLiteral("done") : QStringLiteral("not hung");
+    }
+    if (hung) {
+        return QStringLiteral("hung; \"resume\" first");
+    }
     UnitState::Result result;
     if (verb == QLatin1String("ring") && words.size() == 1) {
         result.refusal = "no idle line";
@@ -336,7 +394,7 @@ QString SimUnit::operatorCommand(const QString& line)
     } else if (verb == QLatin1String("hangup") && numbered) {
         result = state.hangUp(shown - 1);
     } else {
-        return QStringLiteral("commands: ring [LINE], hangup LINE");
+        return QStringLiteral("commands: ring [LINE], hangup LINE, hang, resume");
     }
     if (!result.refusal.empty()) {
         return QString::fromStdString(result.refusal);

@@ -56,9 +56,16 @@ public:
     // For connections accepted from now on.
     void setLoginTiming(int deadlineMs, int refusalDelayMs);
 
+    // A unit whose software has hung: nothing more is read, sent or ticked,
+    // no connection is taken or closed, until resume() carries on where it
+    // stopped. False when it was already in that state.
+    bool hang();
+    bool resume();
+    bool isHung() const { return hung; }
+
     // Runs one operator line: "ring" (first idle line), "ring N" or
-    // "hangup N", N as shown on screen (1 for line_id 0). Returns what it did
-    // or why not.
+    // "hangup N", N as shown on screen (1 for line_id 0), "hang" or
+    // "resume". Returns what it did or why not.
     QString operatorCommand(const QString& line);
 
 signals:
@@ -103,4 +110,5 @@ private:
     qint64 maxBacklog = defaultMaxBacklog;
     int loginDeadlineMs = defaultLoginDeadlineMs;
     int refusalDelayMs = defaultRefusalDelayMs;
+    bool hung = false;
 };

@@ -95,6 +95,7 @@ private slots:
     void twoClientsSeeLocalAndRemoteForms();
     void connectionsThatDoNotLogInAreDropped();
     void refusedLoginsAreAnsweredOneDelayEach();
+    void hangStopsReadingAndSendingUntilResume();
 
 private:
     std::unique_ptr<SimUnit> unit;
@@ -300,6 +301,54 @@ void TestSimUnit::refusedLoginsAreAnsweredOneDelayEach()
     QVERIFY2(at[0] >= delayMs * 9 / 10, qPrintable(QString::number(at[0])));
     QVERIFY2(at[3] >= 3 * delayMs * 9 / 10, qPrintable(QString::number(at[3])));
     QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+void TestSimUnit::hangStopsReadingAndSendingUntilResume()
+{
+    unit->setLoginTiming(1000, 100);
+    QSignalSpy gone(unit.get(), &SimUnit::clientGone);
+    RawClient client(unit->serverPort());
+    QVERIFY(client.logIn("s3cret"));
+    QVERIFY(client.waitForName("timer_tick"));
+    RawClient silent(unit->serverPort());
+    QVERIFY(silent.connected);
+
+    // GIVEN a hung unit
+    QCOMPARE(unit->operatorCommand(QStringLiteral("hang")), QStringLiteral("done"));
+    QVERIFY(unit->isHung());
+    QCOMPARE(unit->operatorCommand(QStringLiteral("hang")), QStringLiteral("already hung"));
+    QCOMPARE(unit->operatorCommand(QStringLiteral("ring 10")),
+             QStringLiteral("hung; \"resume\" first"));
+    const int ticks = client.count("timer_tick");
+    const size_t seen = client.received.size();
+    // WHEN a client asks something and a newcomer logs in, for longer than
+    // the login deadline
+    client.send("<chat_data from=\"console\" text=\"anyone there?\"/>");
+    RawClient newcomer(unit->serverPort());
+    QVERIFY(newcomer.connected);
+    newcomer.send("<login id=\"console\" password=\"s3cret\" username=\"studio\"/>");
+    QTest::qWait(2500);
+
+    // THEN nothing came back, no tick either, and nobody was dropped
+    QCOMPARE(client.received.size(), seen);
+    QCOMPARE(client.count("timer_tick"), ticks);
+    QVERIFY(newcomer.received.empty());
+    QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(silent.socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(gone.count(), 0);
+
+    // WHEN it resumes, THEN what was sent meanwhile is answered, the ticks
+    // come again, and the silent connection meets its deadline after all
+    QCOMPARE(unit->operatorCommand(QStringLiteral("resume")), QStringLiteral("done"));
+    QCOMPARE(unit->operatorCommand(QStringLiteral("resume")), QStringLiteral("not hung"));
+    const Message* echo = client.waitForName("chat_data");
+    QVERIFY(echo);
+    QCOMPARE(echo->attributes.get_string("text", ""), std::string("anyone there?"));
+    QVERIFY(client.waitFor([&](const Message&) { return client.count("timer_tick") > ticks; }));
+    const Message* welcome = newcomer.waitForName("login");
+    QVERIFY(welcome);
+    QCOMPARE(welcome->attributes.get_string("success", ""), std::string("true"));
+    QTRY_COMPARE_WITH_TIMEOUT(silent.socket.state(), QAbstractSocket::UnconnectedState, 5000);
 }
 
 QTEST_GUILESS_MAIN(TestSimUnit)
