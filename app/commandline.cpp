@@ -9,12 +9,17 @@ constexpr int defaultPort = 8080;
 CommandLine::CommandLine()
     : connectOption(QStringList{QStringLiteral("c"), QStringLiteral("connect")},
                     tr("Open the window of the stored unit at ADDRESS (port 8080 unless given)."),
-                    QStringLiteral("ADDRESS[:PORT]"))
+                    QStringLiteral("ADDRESS[:PORT]")),
+      // No -v: that is --version's.
+      verboseOption(QStringLiteral("verbose"),
+                    tr("Log every message exchanged with the units on standard error, callers' "
+                       "names, notes and chat included."))
 {
     parser.setApplicationDescription(tr("Remote control for ZAVI Zaverid studio telephone units."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(connectOption);
+    parser.addOption(verboseOption);
 }
 
 CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
@@ -22,6 +27,7 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
     error.clear();
     address.clear();
     port = 0;
+    verboseSet = false;
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return Error;
@@ -36,6 +42,7 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
         error = tr("Unexpected argument: %1").arg(parser.positionalArguments().first());
         return Error;
     }
+    verboseSet = parser.isSet(verboseOption);
     if (!parser.isSet(connectOption)) {
         return Run;
     }

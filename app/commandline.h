@@ -5,9 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// The program's options: --help, --version and --connect ADDRESS[:PORT],
+// The program's options: --help, --version, --connect ADDRESS[:PORT],
 // which opens a stored unit's window at start (studio machines autostart
-// their screener this way).
+// their screener this way), and --verbose, which logs every message
+// exchanged with the units.
 class CommandLine
 {
     Q_DECLARE_TR_FUNCTIONS(CommandLine)
@@ -25,11 +26,14 @@ public:
     bool connectRequested() const { return !address.isEmpty(); }
     QString connectAddress() const { return address; }
     int connectPort() const { return port; }
+    bool verbose() const { return verboseSet; }
 
 private:
     QCommandLineParser parser;
     QCommandLineOption connectOption;
+    QCommandLineOption verboseOption;
     QString error;
     QString address;
     int port = 0;
+    bool verboseSet = false;
 };

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 namespace {
@@ -46,6 +47,11 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     nameProgram();
+    if (options.verbose()) {
+        // A rule, not a switch on the category: QT_LOGGING_RULES keeps the
+        // last word, as everywhere in Qt.
+        QLoggingCategory::setFilterRules(QStringLiteral("zavi.session.debug=true"));
+    }
     // Lets the desktop match the window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("zavi-desktop"));
 

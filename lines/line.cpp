@@ -92,6 +92,15 @@ void putTwoDigits(QChar* out, uint value)
 
 } // namespace
 
+QStringList Line::knownStatuses()
+{
+    QStringList statuses;
+    for (const StatusRow& row : statusRows) {
+        statuses.append(QString::fromLatin1(row.status));
+    }
+    return statuses;
+}
+
 Line::Line(QGraphicsScene* scene, IPCObject* session, uint index)
     : scene(scene), session(session), index(index)
 {

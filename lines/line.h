@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class IPCObject;
 class QGraphicsScene;
@@ -24,6 +25,10 @@ class Line : public QObject
 public:
     Line(QGraphicsScene* scene, IPCObject* session, uint index);
     ~Line() override;
+
+    // Every raw status the line shows by its own rules, in table order;
+    // anything else shows as an unknown status.
+    static QStringList knownStatuses();
 
     // Applies one "line_status": lamps, texts, colour code and, for states
     // without a call, an "ancillary_data" reset for this line.

@@ -3,13 +3,13 @@
 #include "ipc/ipcqt.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QMetaType>
 #include <QTimer>
 
-#include <cstdio>
 #include <exception>
 #include <vector>
+
+Q_LOGGING_CATEGORY(zaviSession, "zavi.session", QtInfoMsg)
 
 const char* const IPCObject::passwordMask = "********";
 
@@ -32,13 +32,6 @@ void maskPasswords(Message& root)
             }
         }
     }
-}
-
-// qDebug() writes to the default category; asking it first is what lets a
-// silenced stream skip building the line.
-bool debugEnabled()
-{
-    return QLoggingCategory::defaultCategory()->isDebugEnabled();
 }
 
 } // namespace
@@ -211,7 +204,7 @@ void IPCObject::sendResync()
 
 void IPCObject::handleLoginResponse(const Message&)
 {
-    std::fputs("recv login response\n", stderr);
+    qCDebug(zaviSession, "recv login response");
     // receive() has stored the message being dispatched before calling us.
     const Message* reply = last_received("login");
     if (!reply || !reply->attributes.get_bool("success", false)) {
@@ -219,7 +212,7 @@ void IPCObject::handleLoginResponse(const Message&)
         return;
     }
     setState(IPC_LOGGED_IN);
-    std::fputs("logged in, configuring session\n", stderr);
+    qCDebug(zaviSession, "logged in, configuring session");
     sendResync();
     setState(IPC_READY);
 }
@@ -237,11 +230,10 @@ void IPCObject::receive(const Message& message)
     }
     // A unit that echoes a login must not put the password in the log. The
     // text costs a copy and an encode per frame, so it is built only when
-    // the debug stream is on.
-    if (debugEnabled()) {
-        qDebug().noquote().nospace() << "[" << host << "] "
-                                     << "rx: " << QString::fromStdString(maskedText(message));
-    }
+    // the category's debug level is on, which qCDebug checks first.
+    qCDebug(zaviSession).noquote().nospace()
+        << "[" << host << "] "
+        << "rx: " << QString::fromStdString(maskedText(message));
     const auto handler = handlers.find(message.name);
     if (handler != handlers.end()) {
         (this->*(handler->second))(message);
@@ -284,15 +276,14 @@ std::string IPCObject::maskedText(const Message& message)
 bool IPCObject::sendMessage(const Message& message)
 {
     try {
-        if (debugEnabled()) {
-            qDebug().noquote().nospace() << "[" << host << "] "
-                                         << "TX: " << QString::fromStdString(maskedText(message));
-        }
+        qCDebug(zaviSession).noquote().nospace()
+            << "[" << host << "] "
+            << "TX: " << QString::fromStdString(maskedText(message));
         send(message);
         return true;
     } catch (const std::exception& e) {
         endSocket(closeGraceMs);
-        qWarning().noquote().nospace()
+        qCWarning(zaviSession).noquote().nospace()
             << "[" << host << "] "
             << "GUI IPC exception sending " << QString::fromStdString(message.name) << ": "
             << QString::fromUtf8(e.what());

@@ -6,6 +6,7 @@
 
 #include <QAbstractSocket>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -14,6 +15,12 @@
 #include <string>
 
 class IPCQt;
+
+// "zavi.session": every frame in and out (password masked) and the login
+// steps at debug level, off unless QT_LOGGING_RULES or --verbose turn it on,
+// since frames carry callers' names, notes and chat; failures as warnings,
+// always on.
+Q_DECLARE_LOGGING_CATEGORY(zaviSession)
 
 // One connection to one unit: state machine, login, routing of inbound
 // messages to signals and the single exit for outbound messages. Lives on

@@ -342,7 +342,7 @@ struct NulCounter
 
 int receive()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     UnitWindow window;
     if (!window.open()) {
         std::fprintf(stderr, "receive: the unit window did not log in\n");
@@ -422,7 +422,7 @@ struct BareView
 
 int idle(const QString& kind, int windows, int secondsToRun)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     std::unique_ptr<BareView> bare;
     std::vector<std::unique_ptr<UnitWindow>> units;
     if (kind == "bare") {

@@ -20,6 +20,8 @@ private slots:
     void program_data();
     void program();
     void connectOpensTheStoredUnit();
+    void framesAreLoggedOnlyWhenAskedFor_data();
+    void framesAreLoggedOnlyWhenAskedFor();
 
 private:
     QTemporaryDir home;
@@ -53,6 +55,7 @@ void TestCommandLine::parse_data()
     QTest::newRow("address and port")
         << QStringList{"--connect=10.0.0.5:9000"} << run << "10.0.0.5" << 9000;
     QTest::newRow("short option") << QStringList{"-c", "10.0.0.5:1"} << run << "10.0.0.5" << 1;
+    QTest::newRow("verbose") << QStringList{"--verbose"} << run << "" << 0;
     QTest::newRow("port 0") << QStringList{"--connect", "10.0.0.5:0"} << error << "" << 0;
     QTest::newRow("port too big") << QStringList{"--connect", "10.0.0.5:65536"} << error << "" << 0;
     QTest::newRow("port not a number")
@@ -77,6 +80,7 @@ void TestCommandLine::parse()
     QCOMPARE(line.connectPort(), port);
     QCOMPARE(line.connectRequested(), !address.isEmpty());
     QCOMPARE(line.errorText().isEmpty(), outcome != CommandLine::Error);
+    QCOMPARE(line.verbose(), args.contains(QStringLiteral("--verbose")));
 }
 
 void TestCommandLine::program_data()
@@ -90,6 +94,8 @@ void TestCommandLine::program_data()
                              << QStringLiteral("zavi-desktop " ZAVI_VERSION) << "";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "--connect <ADDRESS[:PORT]>"
                           << "";
+    QTest::newRow("help names --verbose") << QStringList{"--help"} << 0 << "--verbose"
+                                          << "";
     QTest::newRow("bad port") << QStringList{"--connect", "10.0.0.5:99999"} << 2 << ""
                               << "Not a port number between 1 and 65535: \"99999\"";
     QTest::newRow("unit not stored") << QStringList{"--connect", "10.9.9.9"} << 2 << ""
@@ -137,6 +143,87 @@ void TestCommandLine::connectOpensTheStoredUnit()
     QCOMPARE(unit.receivedNamed("login").first().attributes.get_string("username", ""),
              std::string("screener"));
     window.close();
+}
+
+void TestCommandLine::framesAreLoggedOnlyWhenAskedFor_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("framesLogged");
+
+    QTest::newRow("default") << QStringList{} << QString() << false;
+    QTest::newRow("rule") << QStringList{} << "zavi.session.debug=true" << true;
+    QTest::newRow("--verbose") << QStringList{"--verbose"} << QString() << true;
+    // Qt's order: the environment's rules have the last word.
+    QTest::newRow("--verbose, ruled out")
+        << QStringList{"--verbose"} << "zavi.session.debug=false" << false;
+}
+
+void TestCommandLine::framesAreLoggedOnlyWhenAskedFor()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, rules);
+    QFETCH(bool, framesLogged);
+
+    // GIVEN the program connected to a stored unit, started from the desktop
+    // with nothing but the row's rules in its environment
+    FakeUnit unit;
+    unit.answerLogins();
+    QVERIFY(unit.listen());
+    const QString key = QStringLiteral("127.0.0.1:%1").arg(unit.port());
+    seedUnits({{key, "screener", ""}});
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_LOGGING_RULES");
+    env.remove("QT_LOGGING_CONF");
+    env.remove("QT_MESSAGE_PATTERN");
+    if (!rules.isEmpty()) {
+        env.insert("QT_LOGGING_RULES", rules);
+    }
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("XDG_DATA_HOME", home.path() + "/data");
+    env.insert("HOME", home.path());
+    program.setProcessEnvironment(env);
+    QByteArray err;
+    connect(&program, &QProcess::readyReadStandardError, this,
+            [&] { err += program.readAllStandardError(); });
+    program.start(QStringLiteral(ZAVI_DESKTOP_PATH), QStringList{"--connect", key} + args);
+    QVERIFY(unit.waitForMessage("resync", 20000));
+
+    // WHEN the unit sends a caller's data, and then so much that the program's
+    // answers back up until a send fails
+    Message caller;
+    caller.name = "ancillary_data";
+    caller.attributes.set_uint("line_id", 0);
+    caller.attributes.set_string("name", "Quistgaard");
+    caller.attributes.set_string("notes", "lives on Elm Street");
+    QVERIFY(unit.send(caller));
+    unit.stopReading();
+    // Each "ringing" costs the program a caller data reset back.
+    QByteArray ringing;
+    for (int i = 0; i < 2000; ++i) {
+        ringing += "<line_status line_id=\"0\" status=\"ringing\"/>";
+        ringing += '\0';
+    }
+    for (int batch = 0; batch < 200 && unit.hasClient() && !err.contains("GUI IPC"); ++batch) {
+        unit.sendRaw(ringing);
+        QTest::qWait(50);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(err.contains("zavi.session: [127.0.0.1] GUI IPC exception sending "
+                                          "ancillary_data: outgoing_data: tx buffer overflow"),
+                             20000);
+    program.kill();
+    QVERIFY(program.waitForFinished(10000));
+    err += program.readAllStandardError();
+
+    // THEN frame lines, and the caller's data with them, reach standard error
+    // only when asked for; the failure always does
+    QCOMPARE(err.contains("] rx: "), framesLogged);
+    QCOMPARE(err.contains("] TX: "), framesLogged);
+    QCOMPARE(err.contains("recv login response"), framesLogged);
+    QCOMPARE(err.contains("Quistgaard"), framesLogged);
+    QCOMPARE(err.contains("Elm Street"), framesLogged);
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -116,11 +116,11 @@ void TestLineStates::refreshShowsEveryLine()
     QCOMPARE(lines->line(2)->linePanel()->shownMood(), 4);
 
     // The unit's consoles in the Surfaces menu: studio 1, screeners 2 and 4
-    // online, studio 3 offline. The unit reports the two ways of standing
-    // for none too, which numbers them like the others.
+    // online, studio 3 offline. The two ways of standing for none keep
+    // their names, and the window stands for the first of them.
     Top* top = gui->surfaceController();
-    const QStringList menuTexts = {"1: Studio",   "2: Screener", "3: Studio",
-                                   "4: Screener", "5: Studio",   "6: Screener"};
+    const QStringList menuTexts = {"1: Studio",   "2: Screener",  "3: Studio",
+                                   "4: Screener", "NONE: Studio", "NONE: Screener"};
     const bool enabled[] = {true, true, false, true, true, true};
     for (uint i = 0; i < Top::surfaceCount; ++i) {
         QCOMPARE(top->surfaceAction(i)->text(), menuTexts.at(int(i)));

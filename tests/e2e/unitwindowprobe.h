@@ -33,7 +33,7 @@ inline QString simUnitProgram()
 inline bool isolateEndToEnd(const QTemporaryDir& home)
 {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     return home.isValid();
 }
 

@@ -23,13 +23,14 @@ struct LogLine
 {
     QtMsgType type;
     QString text;
+    QString category;
 };
 QList<LogLine> logLines;
 QtMessageHandler previousHandler = nullptr;
 
 void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    logLines.append({type, text});
+    logLines.append({type, text, QString::fromLatin1(context.category)});
     // Keep the test output readable when a multi-megabyte message is logged.
     if (previousHandler) {
         previousHandler(type, context, text.size() > 400 ? text.left(400) + "..." : text);
@@ -127,7 +128,7 @@ private:
 
 void TestIPCObject::initTestCase()
 {
-    enableDebugOutput();
+    enableDebugOutput({QStringLiteral("zavi.session")});
     previousHandler = qInstallMessageHandler(captureMessage);
 }
 
@@ -300,7 +301,7 @@ void TestIPCObject::loginResponse()
     QVERIFY(connectAndLogin(session, unit));
     QSignalSpy states(&session, &IPCObject::changedState);
     connect(&session, &IPCObject::changedState, this, [](State s) {
-        logLines.append({QtInfoMsg, QString("#state %1").arg(s)});
+        logLines.append({QtInfoMsg, QString("#state %1").arg(s), QString()});
     });
     logLines.clear();
 
@@ -326,6 +327,14 @@ void TestIPCObject::loginResponse()
             }
         }
         QCOMPARE(order, (QStringList{"#state 4", "resync", "#state 5", "chat_data"}));
+    }
+    // The login steps are the session's debug lines, as its frames are.
+    QCOMPARE(linesContaining("recv login response").size(), 1);
+    QCOMPARE(linesContaining("logged in, configuring session").size(), accepted ? 1 : 0);
+    for (const LogLine& line : logLines) {
+        if (line.type == QtDebugMsg) {
+            QCOMPARE(line.category, QStringLiteral("zavi.session"));
+        }
     }
 }
 
@@ -515,16 +524,17 @@ void TestIPCObject::silencedDebugStreamStillDelivers()
     QVERIFY(connectAndLogin(session, unit));
     logLines.clear();
 
-    // GIVEN the debug stream switched off, as a studio PC runs
-    QLoggingCategory* category = QLoggingCategory::defaultCategory();
-    category->setEnabled(QtDebugMsg, false);
+    // GIVEN the session's debug lines off, as a studio PC runs
+    // The category is handed out const; switching it is what rules do.
+    auto& category = const_cast<QLoggingCategory&>(zaviSession());
+    category.setEnabled(QtDebugMsg, false);
     // WHEN a frame arrives and a command goes out
     QSignalSpy status(&session, &IPCObject::recvLineStatus);
     QVERIFY(unit.send(makeMessage("line_status", {{"line_id", "4"}})));
     QVERIFY(status.wait());
     QVERIFY(session.dropLine(4));
     const bool sent = unit.waitForMessage("change_line_state");
-    category->setEnabled(QtDebugMsg, true);
+    category.setEnabled(QtDebugMsg, true);
 
     // THEN both still happen, and neither wrote a line
     QVERIFY(sent);
@@ -589,6 +599,12 @@ void TestIPCObject::sendFailureWhileConnected()
     QCOMPARE(warnings.size(), 1);
     QCOMPARE(warnings.first(), QString("[127.0.0.1] GUI IPC exception sending change_line_state: "
                                        "outgoing_data: tx buffer overflow"));
+    // in the session's category, whose warnings no rule has to turn on.
+    for (const LogLine& line : logLines) {
+        if (line.type == QtWarningMsg) {
+            QCOMPARE(line.category, QStringLiteral("zavi.session"));
+        }
+    }
     // and the connection ends once the backlog has drained.
     QTRY_COMPARE_WITH_TIMEOUT(session.currentState(), int(IPCObject::IPC_DISCONNECTED), 10000);
     QCOMPARE(statesOf(states), QList<int>{IPCObject::IPC_DISCONNECTED});

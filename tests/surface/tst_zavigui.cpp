@@ -109,7 +109,7 @@ void TestZAVIGui::initTestCase()
     QVERIFY(configDir.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir.path());
     QVERIFY(unit.listen());
-    enableDebugOutput();
+    enableDebugOutput({QStringLiteral("default")});
 }
 
 void TestZAVIGui::init()

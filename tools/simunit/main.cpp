@@ -28,15 +28,16 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Simulated ZAVI Zaverid unit: twelve (or six) lines, six surfaces, call timers, caller "
-        "data, chat, busy-out and auto attendant, for several clients at once.\n"
+        "Simulated ZAVI Zaverid unit: twelve (or six) lines, four (or six) surfaces, call timers, "
+        "caller data, chat, busy-out and auto attendant, for several clients at once.\n"
         "Prints \"listening on ADDRESS:PORT\" on standard output when ready and logs one line "
         "per message on standard error (no passwords, caller data or chat text).\n"
         "The password comes from --password or the environment variable "
         "ZAVI_SIMUNIT_PASSWORD; without one, only --accept-any starts the unit, and only on a "
         "loopback address.\n"
         "Lines read from standard input act as the telephone network: \"ring\", \"ring N\" "
-        "or \"hangup N\", N being the line as shown (1-12)."));
+        "or \"hangup N\", N being the line as shown (1-12); \"hang\" makes the unit stop "
+        "reading and sending on every connection without closing any, \"resume\" carries on."));
     parser.addHelpOption();
     const QCommandLineOption addressOption(
         {QStringLiteral("a"), QStringLiteral("address")},
@@ -66,16 +67,22 @@ int main(int argc, char* argv[])
     const QCommandLineOption scenarioOption(
         {QStringLiteral("s"), QStringLiteral("scenario")},
         QStringLiteral("quiet: the demo state, no new calls unless rung from standard input "
-                       "(default). busy: calls arrive, are screened, wait, go on air and end "
-                       "on their own."),
+                       "(default). busy: starts mid-show; calls arrive, are screened, wait, go "
+                       "on air and end on their own, and the unit's consoles hold, busy out and "
+                       "air calls of their own."),
         QStringLiteral("name"), QStringLiteral("quiet"));
     const QCommandLineOption seedOption(
         QStringLiteral("seed"),
         QStringLiteral("Seed of the busy scenario; the same seed repeats a run exactly "
                        "(default: a random one, logged at start)."),
         QStringLiteral("number"));
+    const QCommandLineOption surfacesOption(
+        QStringLiteral("surfaces"),
+        QStringLiteral("Surfaces reported, 4 or 6 (default 4: the unit's consoles; 6 reports "
+                       "the clients' two \"NONE\" entries as consoles too)."),
+        QStringLiteral("count"), QStringLiteral("4"));
     parser.addOptions({addressOption, portOption, userOption, passwordOption, acceptAnyOption,
-                       linesOption, scenarioOption, seedOption});
+                       linesOption, scenarioOption, seedOption, surfacesOption});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         return fail(
@@ -98,6 +105,11 @@ int main(int argc, char* argv[])
         return fail(QStringLiteral("--lines takes 12 or 6, not '%1'").arg(lines));
     }
     options.lines = lines.toUInt();
+    const QString surfaces = parser.value(surfacesOption);
+    if (surfaces != QLatin1String("4") && surfaces != QLatin1String("6")) {
+        return fail(QStringLiteral("--surfaces takes 4 or 6, not '%1'").arg(surfaces));
+    }
+    options.reportedSurfaces = surfaces.toUInt();
     const QString scenario = parser.value(scenarioOption);
     if (scenario == QLatin1String("busy")) {
         options.scenario = UnitState::Scenario::Busy;
@@ -140,8 +152,9 @@ int main(int argc, char* argv[])
     const QString seed = options.scenario == UnitState::Scenario::Busy
                              ? QStringLiteral(", seed %1").arg(options.seed)
                              : QString();
-    qInfo().noquote() << QStringLiteral("%1 lines, %2 scenario%3%4")
+    qInfo().noquote() << QStringLiteral("%1 lines, %2 surfaces, %3 scenario%4%5")
                              .arg(options.lines)
+                             .arg(options.reportedSurfaces)
                              .arg(scenario, seed,
                                   credentials.acceptAny ? QStringLiteral(", accepting any login")
                                                         : QString());

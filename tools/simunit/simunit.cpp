@@ -73,6 +73,12 @@ void SimUnit::setLimits(int frame, qint64 backlog)
     maxBacklog = backlog;
 }
 
+void SimUnit::setLoginTiming(int deadlineMs, int delayMs)
+{
+    loginDeadlineMs = deadlineMs;
+    refusalDelayMs = delayMs;
+}
+
 void SimUnit::accept()
 {
     while (QTcpSocket* socket = server.nextPendingConnection()) {
@@ -89,6 +95,19 @@ void SimUnit::accept()
                                  .arg(client.number)
                                  .arg(socket->peerAddress().toString())
                                  .arg(socket->peerPort());
+        client.loginDeadline = new QTimer(socket);
+        client.loginDeadline->setSingleShot(true);
+        connect(client.loginDeadline, &QTimer::timeout, this, [this, socket] {
+            const auto it = clients.find(socket);
+            if (it != clients.end() && it->second.id < 0) {
+                remove(socket,
+                       QStringLiteral("not logged in after %1 s").arg(loginDeadlineMs / 1000.0));
+            }
+        });
+        client.loginDeadline->start(loginDeadlineMs);
+        client.refusal = new QTimer(socket);
+        client.refusal->setSingleShot(true);
+        connect(client.refusal, &QTimer::timeout, this, [this, socket] { answerRefusal(socket); });
         clients[socket] = client;
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
         connect(socket, &QTcpSocket::disconnected, this,
@@ -107,6 +126,8 @@ void SimUnit::remove(QTcpSocket* socket, const QString& why)
     const Client client = it->second;
     clients.erase(it);
     qInfo().noquote() << QStringLiteral("#%1 gone: %2").arg(client.number).arg(why);
+    client.loginDeadline->stop();
+    client.refusal->stop();
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
@@ -120,12 +141,23 @@ void SimUnit::remove(QTcpSocket* socket, const QString& why)
 void SimUnit::read(QTcpSocket* socket)
 {
     // Read in pieces so that a peer that never sends a NUL costs at most two
-    // frame lengths of memory before it is dropped.
-    while (clients.count(socket) > 0 && socket->bytesAvailable() > 0) {
-        clients[socket].pending += socket->read(maxFrame + 1);
+    // frame lengths of memory before it is dropped. Frames already read stay
+    // in `pending` while the client may not go on.
+    while (takesFrames(socket)) {
+        if (clients[socket].pending.indexOf('\0') < 0) {
+            if (clients[socket].pending.size() > maxFrame) {
+                remove(socket, QStringLiteral("frame longer than %1 bytes").arg(maxFrame));
+                return;
+            }
+            if (socket->bytesAvailable() <= 0) {
+                return;
+            }
+            clients[socket].pending += socket->read(maxFrame + 1);
+            continue;
+        }
         int start = 0;
         int end;
-        while ((end = clients[socket].pending.indexOf('\0', start)) >= 0) {
+        while (takesFrames(socket) && (end = clients[socket].pending.indexOf('\0', start)) >= 0) {
             if (end - start > maxFrame) {
                 remove(socket, QStringLiteral("frame longer than %1 bytes").arg(maxFrame));
                 return;
@@ -133,17 +165,18 @@ void SimUnit::read(QTcpSocket* socket)
             const QByteArray frame = clients[socket].pending.mid(start, end - start);
             start = end + 1;
             handle(socket, frame);
-            if (clients.count(socket) == 0) {
-                return; // dropped while handling
-            }
         }
-        QByteArray& pending = clients[socket].pending;
-        pending.remove(0, start);
-        if (pending.size() > maxFrame) {
-            remove(socket, QStringLiteral("frame longer than %1 bytes").arg(maxFrame));
-            return;
+        if (clients.count(socket) == 0) {
+            return; // dropped while handling
         }
+        clients[socket].pending.remove(0, start);
     }
+}
+
+bool SimUnit::takesFrames(QTcpSocket* socket) const
+{
+    const auto it = clients.find(socket);
+    return !hung && it != clients.end() && !it->second.refusing;
 }
 
 void SimUnit::handle(QTcpSocket* socket, const QByteArray& frame)
@@ -188,16 +221,44 @@ void SimUnit::handle(QTcpSocket* socket, const QByteArray& frame)
 void SimUnit::login(QTcpSocket* socket, const Message& message)
 {
     Client& client = clients[socket];
-    const bool accepted = credentialsMatch(message);
-    if (accepted && client.id < 0) {
-        client.id = state.join();
-        loggedIn[client.id] = socket;
-    } else if (!accepted && client.id >= 0) {
+    if (credentialsMatch(message)) {
+        if (client.id < 0) {
+            client.id = state.join();
+            loggedIn[client.id] = socket;
+            client.loginDeadline->stop();
+        }
+        sendLoginReply(socket, true);
+        return;
+    }
+    if (client.id >= 0) {
+        // Logged out at once, and held to the deadline again.
         const int id = client.id;
         client.id = -1;
         loggedIn.erase(id);
+        client.loginDeadline->start(loginDeadlineMs);
         deliver(state.leave(id));
+        if (clients.count(socket) == 0) {
+            return;
+        }
     }
+    // Guesses sent all at once wait in turn, so each costs the delay.
+    clients[socket].refusing = true;
+    clients[socket].refusal->start(refusalDelayMs);
+}
+
+void SimUnit::answerRefusal(QTcpSocket* socket)
+{
+    const auto it = clients.find(socket);
+    if (hung || it == clients.end() || !it->second.refusing) {
+        return;
+    }
+    it->second.refusing = false;
+    sendLoginReply(socket, false);
+    read(socket); // what the client sent meanwhile
+}
+
+void SimUnit::sendLoginReply(QTcpSocket* socket, bool accepted)
+{
     Message reply;
     reply.name = "login";
     reply.attributes.set_bool("success", accepted);
@@ -220,6 +281,9 @@ bool SimUnit::credentialsMatch(const Message& message) const
 
 void SimUnit::deliver(const std::vector<Delivery>& deliveries)
 {
+    if (hung) {
+        return; // a hung unit says nothing; a resync sets a client right
+    }
     for (const Delivery& delivery : deliveries) {
         const auto it = loggedIn.find(delivery.client);
         if (it != loggedIn.end()) {
@@ -251,6 +315,53 @@ void SimUnit::tick()
     deliver(state.tick());
 }
 
+bool SimUnit::hang()
+{
+    if (hung) {
+        return false;
+    }
+    hung = true;
+    ticker.stop();
+    server.pauseAccepting();
+    for (const auto& entry : clients) {
+        entry.second.loginDeadline->stop();
+        entry.second.refusal->stop();
+        // Qt stops taking bytes from the kernel once this much is buffered,
+        // so the client's sends back up as they would to a hung unit.
+        entry.first->setReadBufferSize(1);
+    }
+    qInfo().noquote() << "hung: nothing is read or sent until \"resume\"";
+    return true;
+}
+
+bool SimUnit::resume()
+{
+    if (!hung) {
+        return false;
+    }
+    hung = false;
+    qInfo().noquote() << "resumed";
+    // The waits start afresh: the time the unit stood still does not count.
+    std::vector<QTcpSocket*> sockets;
+    for (const auto& entry : clients) {
+        sockets.push_back(entry.first);
+        entry.first->setReadBufferSize(0);
+        if (entry.second.id < 0) {
+            entry.second.loginDeadline->start(loginDeadlineMs);
+        }
+        if (entry.second.refusing) {
+            entry.second.refusal->start(refusalDelayMs);
+        }
+    }
+    ticker.start(1000);
+    server.resumeAccepting();
+    // What arrived meanwhile; a client may be dropped on the way.
+    for (QTcpSocket* socket : sockets) {
+        read(socket);
+    }
+    return true;
+}
+
 QString SimUnit::operatorCommand(const QString& line)
 {
     const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -263,6 +374,15 @@ QString SimUnit::operatorCommand(const QString& line)
     if (numbered && shown == 0) {
         numbered = false;
     }
+    if (verb == QLatin1String("hang") && words.size() == 1) {
+        return hang() ? QStringLiteral("done") : QStringLiteral("already hung");
+    }
+    if (verb == QLatin1String("resume") && words.size() == 1) {
+        return resume() ? QStringLiteral("done") : QStringLiteral("not hung");
+    }
+    if (hung) {
+        return QStringLiteral("hung; \"resume\" first");
+    }
     UnitState::Result result;
     if (verb == QLatin1String("ring") && words.size() == 1) {
         result.refusal = "no idle line";
@@ -274,7 +394,7 @@ QString SimUnit::operatorCommand(const QString& line)
     } else if (verb == QLatin1String("hangup") && numbered) {
         result = state.hangUp(shown - 1);
     } else {
-        return QStringLiteral("commands: ring [LINE], hangup LINE");
+        return QStringLiteral("commands: ring [LINE], hangup LINE, hang, resume");
     }
     if (!result.refusal.empty()) {
         return QString::fromStdString(result.refusal);

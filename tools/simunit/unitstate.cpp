@@ -83,12 +83,15 @@ Message named(const char* name)
 } // namespace
 
 UnitState::UnitState(const Options& options)
-    : numLines(options.lines == 6 ? 6 : maxLines), scenario(options.scenario), random(options.seed),
-      // Consoles 0, 1 and 3 belong to the studio; 4 and 5 are the two ways
-      // of standing for no console and are always there.
+    : numLines(options.lines == 6 ? 6 : maxLines),
+      reportedSurfaces(options.reportedSurfaces == surfaceCount ? surfaceCount : 4),
+      scenario(options.scenario), random(options.seed),
+      // Consoles 0, 1 and 3 belong to the studio, 2 only in the busy
+      // scenario; 4 and 5 are the two ways of standing for no console and
+      // are always there.
       surfaces{{{"studio", true},
                 {"screener", true},
-                {"studio", false},
+                {"studio", options.scenario == Scenario::Busy},
                 {"screener", true},
                 {"studio", true},
                 {"screener", true}}}
@@ -99,6 +102,8 @@ UnitState::UnitState(const Options& options)
     lines[numLines - 1].utility = true;
     if (scenario == Scenario::Quiet) {
         loadDemo();
+    } else {
+        loadMidShow();
     }
 }
 
@@ -146,6 +151,40 @@ void UnitState::loadDemo()
         line.locked = d.locked;
         line.priority = d.priority;
         line.caller = d.caller;
+    }
+}
+
+// A show already under way: a caller on air, two screened and waiting, a
+// phone ringing that the screener picks up at the next second, and on a
+// twelve-line unit a slot without a line card.
+void UnitState::loadMidShow()
+{
+    if (numLines == maxLines) {
+        lines[maxLines - 2].state = State::NotInstalled;
+    }
+    struct Start
+    {
+        unsigned line;
+        State state;
+        int location;
+        unsigned time;
+        int due;
+    };
+    const Start start[] = {
+        {0, State::Air, 0, draw(30, 90), int(draw(20, 60))},
+        {1, State::ScreenedHold, autoScreenerSurface, draw(60, 120), 0},
+        {2, State::ScreenedHold, autoScreenerSurface, draw(10, 40), int(draw(5, 20))},
+        {3, State::Ringing, -1, draw(1, 4), 1},
+    };
+    for (const Start& s : start) {
+        Line& line = lines[s.line];
+        line.state = s.state;
+        line.location = s.location;
+        line.time = s.time;
+        line.due = s.due;
+        if (s.state != State::Ringing) {
+            line.caller = unusedCaller();
+        }
     }
 }
 
@@ -531,67 +570,22 @@ void UnitState::runScenario(Out& out)
     for (unsigned i = 0; i < numLines; ++i) {
         Line& line = lines[i];
         // Waiting callers give up now and then; a ringing phone more often.
-        if (isWaiting(line.state) && chance(line.state == State::Ringing ? 90 : 400)) {
+        if (isWaiting(line.state) && chance(line.state == State::Ringing ? 90 : 150)) {
             endCall(i, out);
             continue;
         }
         if (line.due > 0) {
             --line.due;
         }
-        if (line.due != 0) {
-            continue;
-        }
-        switch (line.state) {
-        case State::Ringing:
-            // With the auto attendant on, it takes unanswered calls instead.
-            if (!aaEnabled) {
-                screen(i, out);
-            }
-            break;
-        case State::AutoAttendant:
-            screen(i, out);
-            break;
-        case State::Handset:
-            if (line.location == autoScreenerSurface) {
-                // Now and then the screener marks a call to go on air next.
-                if (chance(3) && std::none_of(lines.begin(), lines.end(),
-                                              [](const Line& l) { return l.priority; })) {
-                    line.priority = true;
-                }
-                setState(i, State::ScreenedHold, autoScreenerSurface, out);
-            }
-            break;
-        case State::Air:
-            endCall(i, out);
-            break;
-        default:
-            break;
+        if (line.due == 0) {
+            moveDueCall(i, out);
         }
     }
+    airScreenedCalls(out);
+    actAtConsoles(out);
 
-    // The host takes the screened calls on air as channels come free: the
-    // priority call first, then the one that has waited longest.
-    for (int channel = freeAirChannel(); channel >= 0; channel = freeAirChannel()) {
-        int next = -1;
-        for (unsigned i = 0; i < numLines; ++i) {
-            const Line& line = lines[i];
-            if (line.state != State::ScreenedHold || line.location != autoScreenerSurface ||
-                line.due != 0) {
-                continue;
-            }
-            if (next < 0 || (line.priority && !lines[next].priority) ||
-                (line.priority == lines[next].priority && line.time > lines[next].time)) {
-                next = int(i);
-            }
-        }
-        if (next < 0) {
-            break;
-        }
-        setState(unsigned(next), State::Air, channel, out);
-    }
-
-    // New calls: about one every fourteen seconds while lines are free.
-    if (chance(14) && activeCalls() + 3 <= numLines) {
+    // New calls: about one every seven seconds while lines are free.
+    if (chance(7) && activeCalls() + 3 <= numLines) {
         std::vector<unsigned> free;
         for (unsigned i = 0; i < numLines; ++i) {
             if (lines[i].state == State::Idle && !lines[i].locked && !lines[i].utility) {
@@ -604,15 +598,137 @@ void UnitState::runScenario(Out& out)
     }
 }
 
-// The automatic screener answers on its desk's handset, one call at a time,
-// and fills in who is calling.
-void UnitState::screen(unsigned line, Out& out)
+// The next step of a call whose time in its state is up.
+void UnitState::moveDueCall(unsigned i, Out& out)
 {
+    Line& line = lines[i];
+    switch (line.state) {
+    case State::Ringing:
+        // With the auto attendant on, it takes unanswered calls instead.
+        // A screener still on the phone now and then parks the call on its
+        // desk's auto attendant ("a screener will be with you shortly").
+        if (!aaEnabled && !screen(i, out) && chance(3)) {
+            setState(i, State::AutoAttendant, autoScreenerSurface, out);
+        }
+        break;
+    case State::AutoAttendant:
+        screen(i, out);
+        break;
+    case State::Handset:
+        if (line.location == autoScreenerSurface) {
+            // Now and then the screener marks a call to go on air next.
+            if (chance(3) && std::none_of(lines.begin(), lines.end(),
+                                          [](const Line& l) { return l.priority; })) {
+                line.priority = true;
+            }
+            setState(i, State::ScreenedHold, autoScreenerSurface, out);
+        }
+        break;
+    case State::Hold:
+        // Back from the break: on air again if a channel is free, otherwise
+        // the host thanks the caller off air.
+        if (line.location == hostSurface) {
+            const int channel = freeAirChannel();
+            if (channel >= 0) {
+                setState(i, State::Air, channel, out);
+            } else {
+                endCall(i, out);
+            }
+        }
+        break;
+    case State::Air:
+        // Now and then the host keeps a caller over a break.
+        if (line.studio < 0 && chance(5)) {
+            setState(i, State::Hold, hostSurface, out);
+            lines[i].due = int(draw(10, 40));
+        } else {
+            endCall(i, out);
+        }
+        break;
+    case State::LoopThru:
+        setState(i, State::Idle, -1, out);
+        break;
+    default:
+        break;
+    }
+}
+
+// The screened call to take on air next: the priority call first when asked,
+// then the one that has waited longest; -1 for none.
+int UnitState::nextScreenedCall(bool priorityFirst) const
+{
+    int next = -1;
     for (unsigned i = 0; i < numLines; ++i) {
-        if (lines[i].state == State::Handset && lines[i].location == autoScreenerSurface) {
-            return; // busy; try again next second
+        const Line& line = lines[i];
+        if (line.state != State::ScreenedHold || line.location != autoScreenerSurface ||
+            line.due != 0 || (!priorityFirst && line.priority)) {
+            continue;
+        }
+        if (next < 0 || (line.priority && !lines[next].priority) ||
+            (line.priority == lines[next].priority && line.time > lines[next].time)) {
+            next = int(i);
         }
     }
+    return next;
+}
+
+// The host takes the screened calls on air as channels come free.
+void UnitState::airScreenedCalls(Out& out)
+{
+    for (int channel = freeAirChannel(); channel >= 0; channel = freeAirChannel()) {
+        const int next = nextScreenedCall(true);
+        if (next < 0) {
+            break;
+        }
+        setState(unsigned(next), State::Air, channel, out);
+    }
+}
+
+// What the unit's own consoles do besides: the booth airs a caller of its
+// own, the host busies the lines out for a while, and someone at the station
+// picks up a line's own telephone.
+void UnitState::actAtConsoles(Out& out)
+{
+    const bool boothOnAir = std::any_of(lines.begin(), lines.begin() + numLines, [](const Line& l) {
+        return l.state == State::Air && l.studio == boothSurface;
+    });
+    if (!boothOnAir && chance(90)) {
+        const int next = nextScreenedCall(false);
+        if (next >= 0) {
+            setState(unsigned(next), State::Air, 0, out, boothSurface);
+        }
+    }
+
+    Client host;
+    host.surface = hostSurface;
+    if (hostBusyLeft > 0 && !busiedOut) {
+        hostBusyLeft = 0; // someone else ended it
+    }
+    if (hostBusyLeft > 0 && --hostBusyLeft == 0) {
+        const Result result = busyOut(host, false);
+        out.insert(out.end(), result.deliveries.begin(), result.deliveries.end());
+    } else if (!busiedOut && chance(300)) {
+        hostBusyLeft = int(draw(20, 60));
+        const Result result = busyOut(host, true);
+        out.insert(out.end(), result.deliveries.begin(), result.deliveries.end());
+    }
+
+    if (chance(120)) {
+        std::vector<unsigned> idle;
+        for (unsigned i = 0; i < numLines; ++i) {
+            if (lines[i].state == State::Idle && !lines[i].utility) {
+                idle.push_back(i);
+            }
+        }
+        if (!idle.empty()) {
+            setState(idle[draw(0, unsigned(idle.size()) - 1)], State::LoopThru, -1, out);
+        }
+    }
+}
+
+// A listener from the built-in list who is not on a line already.
+Caller UnitState::unusedCaller()
+{
     std::vector<size_t> unused;
     const std::vector<Caller>& book = builtInCallers();
     for (size_t k = 0; k < book.size(); ++k) {
@@ -621,10 +737,24 @@ void UnitState::screen(unsigned line, Out& out)
             unused.push_back(k);
         }
     }
-    setState(line, State::Handset, autoScreenerSurface, out);
-    if (!unused.empty()) {
-        setCaller(line, book[unused[draw(0, unsigned(unused.size()) - 1)]], -1, out);
+    return unused.empty() ? Caller() : book[unused[draw(0, unsigned(unused.size()) - 1)]];
+}
+
+// The automatic screener answers on its desk's handset, one call at a time,
+// and fills in who is calling. False while it is on another call.
+bool UnitState::screen(unsigned line, Out& out)
+{
+    for (unsigned i = 0; i < numLines; ++i) {
+        if (lines[i].state == State::Handset && lines[i].location == autoScreenerSurface) {
+            return false; // busy; try again next second
+        }
     }
+    const Caller caller = unusedCaller();
+    setState(line, State::Handset, autoScreenerSurface, out);
+    if (!caller.name.empty()) {
+        setCaller(line, caller, -1, out);
+    }
+    return true;
 }
 
 void UnitState::ringOn(unsigned line, Out& out)
@@ -642,25 +772,30 @@ void UnitState::plan(unsigned index)
     }
     switch (line.state) {
     case State::Ringing:
-        line.due = int(draw(5, 11));
+        line.due = int(draw(3, 9));
         break;
     case State::AutoAttendant:
         line.due = int(draw(8, 20));
         break;
     case State::Handset:
         if (line.location == autoScreenerSurface) {
-            line.due = int(draw(12, 30));
+            line.due = int(draw(10, 25));
         }
         break;
     case State::ScreenedHold:
         if (line.location == autoScreenerSurface) {
-            line.due = int(draw(15, 60));
+            line.due = int(draw(10, 40));
         }
         break;
     case State::Air:
-        line.due = int(draw(45, 150));
+        line.due = int(draw(40, 120));
+        break;
+    case State::LoopThru:
+        line.due = int(draw(15, 60));
         break;
     default:
+        // The host's holds are planned where the host makes them, so that a
+        // client's hold at the same console stays where the client put it.
         break;
     }
 }
@@ -680,7 +815,7 @@ bool UnitState::chance(unsigned oneIn)
 // --- Changes -------------------------------------------------------------------
 
 // Every change of state restarts the line's timer and is broadcast.
-void UnitState::setState(unsigned index, State state, int location, Out& out)
+void UnitState::setState(unsigned index, State state, int location, Out& out, int studio)
 {
     Line& line = lines[index];
     if (state == State::Idle && busiedOut && !line.locked) {
@@ -689,6 +824,7 @@ void UnitState::setState(unsigned index, State state, int location, Out& out)
     }
     line.state = state;
     line.location = location;
+    line.studio = state == State::Air ? studio : -1;
     line.time = 0;
     if (!hasCall(state) || state == State::Air) {
         line.priority = false;
@@ -733,7 +869,10 @@ bool UnitState::isRemote(const Line& line, const Client& client) const
     case State::ScreenedHold:
     case State::Handset:
     case State::BusiedOut:
+    case State::AutoAttendant:
         return line.location >= 0 && line.location != client.surface;
+    case State::Air:
+        return line.studio >= 0 && line.studio != client.surface;
     default:
         return false;
     }
@@ -753,7 +892,7 @@ int UnitState::freeAirChannel() const
 {
     bool taken[2] = {false, false};
     for (unsigned i = 0; i < numLines; ++i) {
-        if (lines[i].state == State::Air) {
+        if (lines[i].state == State::Air && lines[i].studio < 0) {
             taken[lines[i].location & 1] = true;
         }
     }
@@ -777,6 +916,9 @@ Message UnitState::lineStatus(unsigned index, const Client& client) const
         break;
     case State::Idle:
         break;
+    case State::LoopThru:
+        status = "disabled (loop thru)";
+        break;
     case State::BusiedOut:
         status = remote ? "remote (busied out)" : "disabled (busied out)";
         break;
@@ -784,7 +926,7 @@ Message UnitState::lineStatus(unsigned index, const Client& client) const
         status = "ringing";
         break;
     case State::AutoAttendant:
-        status = "on auto attendant";
+        status = remote ? "remote (on auto attendant)" : "on auto attendant";
         break;
     case State::Hold:
         status = remote ? "remote (on hold)" : "on hold";
@@ -796,7 +938,7 @@ Message UnitState::lineStatus(unsigned index, const Client& client) const
         status = remote ? "remote (on handset)" : "on handset";
         break;
     case State::Air:
-        status = "on air";
+        status = remote ? "remote (on air)" : "on air";
         break;
     }
     Message m = named("line_status");
@@ -869,7 +1011,7 @@ std::array<bool, UnitState::surfaceCount> UnitState::onlineSurfaces() const
 
 void UnitState::sendSurfaceChanges(const std::array<bool, surfaceCount>& before, Out& out) const
 {
-    for (unsigned id = 0; id < surfaceCount; ++id) {
+    for (unsigned id = 0; id < reportedSurfaces; ++id) {
         if (surfaceOnline(id) != before[id]) {
             for (const auto& entry : clients) {
                 out.push_back({entry.first, surfaceStatus(id)});
@@ -881,7 +1023,7 @@ void UnitState::sendSurfaceChanges(const std::array<bool, surfaceCount>& before,
 std::vector<Message> UnitState::snapshotFor(const Client& client) const
 {
     std::vector<Message> out{systemStatus()};
-    for (unsigned id = 0; id < surfaceCount; ++id) {
+    for (unsigned id = 0; id < reportedSurfaces; ++id) {
         out.push_back(surfaceStatus(id));
     }
     for (unsigned line = 0; line < numLines; ++line) {

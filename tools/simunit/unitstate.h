@@ -34,7 +34,8 @@ public:
         // The demo state; nothing changes unless a client or the operator
         // acts (the auto attendant still answers when it is on).
         Quiet,
-        // Calls arrive, are screened, wait, go on air and end on their own.
+        // Starts mid-show; calls arrive, are screened, wait, go on air and
+        // end on their own, and the unit's own consoles act now and then.
         Busy,
     };
     struct Options
@@ -42,6 +43,10 @@ public:
         unsigned lines = 12; // 12 or 6
         Scenario scenario = Scenario::Quiet;
         std::uint32_t seed = 1;
+        // Surfaces reported in "surface_status": 4, the unit's consoles, or
+        // 6, which makes 4 and 5, the clients' two ways of standing for no
+        // console, look like consoles too.
+        unsigned reportedSurfaces = 4;
     };
     // What a request did: the messages to deliver, or why it was ignored
     // (empty when accepted; an accepted request that changes nothing
@@ -57,6 +62,13 @@ public:
     // The screener desk where the automatic screener of the busy scenario
     // takes unanswered calls.
     static constexpr int autoScreenerSurface = 3;
+    // The host's studio console, which in the busy scenario holds calls over
+    // a break and busies the lines out now and then.
+    static constexpr int hostSurface = 0;
+    // A second studio whose console, in the busy scenario, airs a screened
+    // call on its own output now and then: every other surface sees that
+    // call in the remote form.
+    static constexpr int boothSurface = 2;
     // A ringing call rings every six seconds; the auto attendant answers it
     // at its third ring.
     static constexpr unsigned ringPeriod = 6;
@@ -83,6 +95,8 @@ private:
     enum class State {
         NotInstalled,
         Idle,
+        // A telephone on the line itself is in use; the unit keeps off it.
+        LoopThru,
         BusiedOut,
         Ringing,
         AutoAttendant,
@@ -95,8 +109,12 @@ private:
     {
         State state = State::Idle;
         // The surface a call is held or answered at (or that busied the line
-        // out), -1 for none; on air, the air channel 0 or 1.
+        // out, or whose auto attendant plays to it), -1 for none; on air,
+        // the air channel 0 or 1.
         int location = -1;
+        // On air on a studio's own output rather than the shared channels:
+        // that studio's surface; -1 otherwise.
+        int studio = -1;
         unsigned time = 0;
         bool locked = false;
         bool priority = false;
@@ -119,6 +137,7 @@ private:
     using Out = std::vector<Delivery>;
 
     void loadDemo();
+    void loadMidShow();
     std::vector<Message> snapshotFor(const Client& client) const;
     Message lineStatus(unsigned line, const Client& client) const;
     Message callerData(unsigned line, bool local) const;
@@ -139,7 +158,7 @@ private:
     int freeAirChannel() const;
     unsigned activeCalls() const;
 
-    void setState(unsigned line, State state, int location, Out& out);
+    void setState(unsigned line, State state, int location, Out& out, int studio = -1);
     void endCall(unsigned line, Out& out);
     void setCaller(unsigned line, const Caller& caller, int localClient, Out& out);
     void plan(unsigned line);
@@ -155,12 +174,18 @@ private:
     Result changeGlobalState(const Message& message);
 
     void runScenario(Out& out);
-    void screen(unsigned line, Out& out);
+    void moveDueCall(unsigned line, Out& out);
+    void airScreenedCalls(Out& out);
+    void actAtConsoles(Out& out);
+    bool screen(unsigned line, Out& out);
+    Caller unusedCaller();
+    int nextScreenedCall(bool priorityFirst) const;
     void ringOn(unsigned line, Out& out);
     unsigned draw(unsigned low, unsigned high);
     bool chance(unsigned oneIn);
 
     unsigned numLines;
+    unsigned reportedSurfaces;
     Scenario scenario;
     std::mt19937 random;
     std::array<Line, maxLines> lines;
@@ -170,4 +195,7 @@ private:
     bool aaEnabled = false;
     bool busiedOut = false;
     int busyOwner = -1;
+    // Seconds until the busy scenario's host ends the busy-out it started;
+    // 0 when it has none running.
+    int hostBusyLeft = 0;
 };

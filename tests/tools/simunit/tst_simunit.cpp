@@ -47,9 +47,14 @@ public:
             QTest::qWait(10); // the unit runs in this thread's event loop
         }
     }
-    const Message* waitForName(const char* name)
+    const Message* waitForName(const char* name, int timeoutMs = 5000)
     {
-        return waitFor([name](const Message& m) { return m.name == name; });
+        return waitFor([name](const Message& m) { return m.name == name; }, timeoutMs);
+    }
+    int count(const char* name) const
+    {
+        return int(std::count_if(received.begin(), received.end(),
+                                 [name](const Message& m) { return m.name == name; }));
     }
     const Message* waitForLine(unsigned line, const char* status)
     {
@@ -88,6 +93,9 @@ private slots:
     void anOversizeFrameDropsTheClient();
     void aClientThatStopsReadingIsDropped();
     void twoClientsSeeLocalAndRemoteForms();
+    void connectionsThatDoNotLogInAreDropped();
+    void refusedLoginsAreAnsweredOneDelayEach();
+    void hangStopsReadingAndSendingUntilResume();
 
 private:
     std::unique_ptr<SimUnit> unit;
@@ -222,6 +230,125 @@ void TestSimUnit::twoClientsSeeLocalAndRemoteForms()
     screener.send("<change_line_state command=\"hold\" line_id=\"3\"/>");
     QVERIFY(screener.waitForLine(3, "on screened hold"));
     QVERIFY(studio.waitForLine(3, "remote (on screened hold)"));
+}
+
+void TestSimUnit::connectionsThatDoNotLogInAreDropped()
+{
+    unit->setLoginTiming(1500, 100);
+    QSignalSpy gone(unit.get(), &SimUnit::clientGone);
+    // GIVEN every place taken: one client that logs in, one that only
+    // guesses wrong, and the rest silent
+    RawClient member(unit->serverPort());
+    QVERIFY(member.logIn("s3cret"));
+    RawClient guesser(unit->serverPort());
+    QVERIFY(!guesser.logIn("guess"));
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 2; i < SimUnit::maxClients; ++i) {
+        silent.push_back(std::make_unique<RawClient>(unit->serverPort()));
+        QVERIFY(silent.back()->connected);
+    }
+    RawClient turnedAway(unit->serverPort());
+    QTRY_COMPARE_WITH_TIMEOUT(turnedAway.socket.state(), QAbstractSocket::UnconnectedState, 5000);
+    QCOMPARE(gone.count(), 0);
+
+    // WHEN the login deadline passes
+    // THEN all but the member are dropped, and a newcomer gets in
+    QTRY_COMPARE_WITH_TIMEOUT(gone.count(), SimUnit::maxClients - 1, 5000);
+    for (const QList<QVariant>& why : gone) {
+        QCOMPARE(why.first().toString(), QStringLiteral("not logged in after 1.5 s"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(guesser.socket.state(), QAbstractSocket::UnconnectedState, 5000);
+    for (const auto& client : silent) {
+        QTRY_COMPARE_WITH_TIMEOUT(client->socket.state(), QAbstractSocket::UnconnectedState, 5000);
+    }
+    RawClient newcomer(unit->serverPort());
+    QVERIFY(newcomer.logIn("s3cret"));
+    QCOMPARE(member.socket.state(), QAbstractSocket::ConnectedState);
+    const int ticks = member.count("timer_tick");
+    QVERIFY(member.waitFor([&](const Message&) { return member.count("timer_tick") > ticks; }));
+    QCOMPARE(gone.count(), SimUnit::maxClients - 1);
+}
+
+void TestSimUnit::refusedLoginsAreAnsweredOneDelayEach()
+{
+    const int delayMs = 300;
+    unit->setLoginTiming(10000, delayMs);
+    RawClient client(unit->serverPort());
+    QVERIFY(client.connected);
+    // GIVEN three guesses and the right password sent at once, then a request
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray wrong("<login id=\"console\" password=\"guess\" username=\"studio\"/>");
+    client.send(wrong);
+    client.send(wrong);
+    client.send(wrong);
+    client.send("<login id=\"console\" password=\"s3cret\" username=\"studio\"/>");
+    client.send("<resync/>");
+
+    // THEN the answers come in order, each refusal a delay after the one
+    // before, and nothing after a refusal is handled before its answer
+    std::vector<qint64> at;
+    for (int i = 0; i < 4; ++i) {
+        const Message* reply = client.waitForName("login");
+        QVERIFY(reply);
+        at.push_back(clock.elapsed());
+        QCOMPARE(reply->attributes.get_string("success", ""),
+                 std::string(i < 3 ? "false" : "true"));
+    }
+    QVERIFY(client.waitForName("system_status"));
+    // Timers may fire a little early; three delays in a row cannot fit in
+    // much less than three.
+    QVERIFY2(at[0] >= delayMs * 9 / 10, qPrintable(QString::number(at[0])));
+    QVERIFY2(at[3] >= 3 * delayMs * 9 / 10, qPrintable(QString::number(at[3])));
+    QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+void TestSimUnit::hangStopsReadingAndSendingUntilResume()
+{
+    unit->setLoginTiming(1000, 100);
+    QSignalSpy gone(unit.get(), &SimUnit::clientGone);
+    RawClient client(unit->serverPort());
+    QVERIFY(client.logIn("s3cret"));
+    QVERIFY(client.waitForName("timer_tick"));
+    RawClient silent(unit->serverPort());
+    QVERIFY(silent.connected);
+
+    // GIVEN a hung unit
+    QCOMPARE(unit->operatorCommand(QStringLiteral("hang")), QStringLiteral("done"));
+    QVERIFY(unit->isHung());
+    QCOMPARE(unit->operatorCommand(QStringLiteral("hang")), QStringLiteral("already hung"));
+    QCOMPARE(unit->operatorCommand(QStringLiteral("ring 10")),
+             QStringLiteral("hung; \"resume\" first"));
+    const int ticks = client.count("timer_tick");
+    const size_t seen = client.received.size();
+    // WHEN a client asks something and a newcomer logs in, for longer than
+    // the login deadline
+    client.send("<chat_data from=\"console\" text=\"anyone there?\"/>");
+    RawClient newcomer(unit->serverPort());
+    QVERIFY(newcomer.connected);
+    newcomer.send("<login id=\"console\" password=\"s3cret\" username=\"studio\"/>");
+    QTest::qWait(2500);
+
+    // THEN nothing came back, no tick either, and nobody was dropped
+    QCOMPARE(client.received.size(), seen);
+    QCOMPARE(client.count("timer_tick"), ticks);
+    QVERIFY(newcomer.received.empty());
+    QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(silent.socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(gone.count(), 0);
+
+    // WHEN it resumes, THEN what was sent meanwhile is answered, the ticks
+    // come again, and the silent connection meets its deadline after all
+    QCOMPARE(unit->operatorCommand(QStringLiteral("resume")), QStringLiteral("done"));
+    QCOMPARE(unit->operatorCommand(QStringLiteral("resume")), QStringLiteral("not hung"));
+    const Message* echo = client.waitForName("chat_data");
+    QVERIFY(echo);
+    QCOMPARE(echo->attributes.get_string("text", ""), std::string("anyone there?"));
+    QVERIFY(client.waitFor([&](const Message&) { return client.count("timer_tick") > ticks; }));
+    const Message* welcome = newcomer.waitForName("login");
+    QVERIFY(welcome);
+    QCOMPARE(welcome->attributes.get_string("success", ""), std::string("true"));
+    QTRY_COMPARE_WITH_TIMEOUT(silent.socket.state(), QAbstractSocket::UnconnectedState, 5000);
 }
 
 QTEST_GUILESS_MAIN(TestSimUnit)

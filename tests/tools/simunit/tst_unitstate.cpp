@@ -1,3 +1,4 @@
+#include "lines/line.h"
 #include "unitstate.h"
 
 #include <QtTest>
@@ -161,6 +162,7 @@ private slots:
     void everySecondTicksEveryClientFirst();
     void operatorRingsAndHangsUp();
     void busyRunRepeatsWithItsSeed();
+    void busyRunStartsMidShow();
     void busyRunObeysTheCallRules_data();
     void busyRunObeysTheCallRules();
     void busyRunLeavesRingingCallsToTheAutoAttendant();
@@ -169,15 +171,25 @@ private slots:
 void TestUnitState::resyncAnswersTheWholeStateToTheAskerOnly_data()
 {
     QTest::addColumn<unsigned>("lines");
-    QTest::newRow("twelve lines") << 12u;
-    QTest::newRow("six lines") << 6u;
+    QTest::addColumn<unsigned>("surfaces");
+    // By default only the unit's consoles 0-3: surfaces 4 and 5 are the
+    // clients' "NONE" entries, which a report would rename.
+    QTest::newRow("twelve lines") << 12u << 0u;
+    QTest::newRow("six lines") << 6u << 0u;
+    QTest::newRow("four surfaces asked for") << 12u << 4u;
+    QTest::newRow("six surfaces") << 12u << 6u;
 }
 
 void TestUnitState::resyncAnswersTheWholeStateToTheAskerOnly()
 {
     QFETCH(unsigned, lines);
+    QFETCH(unsigned, surfaces);
     UnitState::Options options;
     options.lines = lines;
+    if (surfaces > 0) {
+        options.reportedSurfaces = surfaces;
+    }
+    const unsigned reported = surfaces == 6 ? 6 : 4;
     UnitState unit(options);
     const int asker = unit.join();
     unit.join();
@@ -203,12 +215,16 @@ void TestUnitState::resyncAnswersTheWholeStateToTheAskerOnly()
         }
     }
     QCOMPARE(names.count("system_status"), size_t(1));
-    QCOMPARE(surfaceIds, (std::set<unsigned>{0, 1, 2, 3, 4, 5}));
-    QCOMPARE(names.count("surface_status"), size_t(6));
+    std::set<unsigned> expectedIds;
+    for (unsigned id = 0; id < reported; ++id) {
+        expectedIds.insert(id);
+    }
+    QCOMPARE(surfaceIds, expectedIds);
+    QCOMPARE(names.count("surface_status"), size_t(reported));
     QCOMPARE(statusLines.size(), size_t(lines));
     QCOMPARE(*statusLines.rbegin(), lines - 1);
     QCOMPARE(callerLines, statusLines);
-    QCOMPARE(result.deliveries.size(), size_t(7 + 2 * lines));
+    QCOMPARE(result.deliveries.size(), size_t(1 + reported + 2 * lines));
 }
 
 void TestUnitState::callsShowLocallyAtTheirSurfaceAndRemotelyElsewhere_data()
@@ -713,10 +729,62 @@ void TestUnitState::busyRunRepeatsWithItsSeed()
     QVERIFY(run(8) != first);
 }
 
+namespace {
+
+// The status a call has at its own surface: a remote form without its
+// wrapper, a line busied out elsewhere as busied out.
+std::string localForm(const std::string& status)
+{
+    if (status == "remote (busied out)") {
+        return "disabled (busied out)";
+    }
+    const std::string remote = "remote (";
+    if (status.compare(0, remote.size(), remote) == 0) {
+        return status.substr(remote.size(), status.size() - remote.size() - 1);
+    }
+    return status;
+}
+
+} // namespace
+
+void TestUnitState::busyRunStartsMidShow()
+{
+    for (const std::uint32_t seed : {7u, 1u, 2u, 3u}) {
+        // A at the automatic screener's desk.
+        Studio s(busy(seed));
+        s.stand(s.a, "3", "3");
+        std::multiset<std::string> shown;
+        for (unsigned line = 0; line < 12; ++line) {
+            shown.insert(s.viewA.status(line));
+            if (s.viewA.status(line) == "on air" || s.viewA.status(line) == "on screened hold") {
+                QVERIFY(!s.viewA.caller(line).empty());
+            }
+        }
+        QCOMPARE(shown.count("on air"), size_t(1));
+        QCOMPARE(shown.count("on screened hold"), size_t(2));
+        QCOMPARE(shown.count("ringing"), size_t(1));
+
+        // Something happens within two seconds.
+        int changes = 0;
+        for (int second = 0; second < 2; ++second) {
+            for (const Delivery& d : s.unit.tick()) {
+                if (d.client == s.a && d.message.name == "line_status" &&
+                    attr(d.message, "status") !=
+                        s.viewA.status(d.message.attributes.get_uint("line_id", 99))) {
+                    ++changes;
+                }
+                s.see({d});
+            }
+        }
+        QVERIFY2(changes > 0, qPrintable(QString::number(seed)));
+    }
+}
+
 void TestUnitState::busyRunObeysTheCallRules_data()
 {
     QTest::addColumn<unsigned>("seed");
     QTest::addColumn<unsigned>("lines");
+    QTest::newRow("seed 7") << 7u << 12u;
     QTest::newRow("seed 1") << 1u << 12u;
     QTest::newRow("seed 2") << 2u << 12u;
     QTest::newRow("seed 3, six lines") << 3u << 6u;
@@ -728,28 +796,42 @@ void TestUnitState::busyRunObeysTheCallRules()
     QFETCH(unsigned, lines);
     UnitState::Options options = busy(seed);
     options.lines = lines;
-    // A at the automatic screener's desk, B at the software studio.
+    // A at the automatic screener's desk, B at the host's studio console.
     Studio s(options);
     s.stand(s.a, "3", "3");
-    s.stand(s.b, "4", "none");
+    s.stand(s.b, "0", "0");
 
-    // Every status change A may see, as "from>to".
-    const std::set<std::string> allowed{
+    // Every status change a call may make, as "from>to" in the local forms.
+    std::set<std::string> allowed{
         "on hook (idle)>ringing",
         "ringing>ringing",
         "ringing>on handset",
-        "ringing>on hook (idle)",
+        "ringing>on auto attendant",
+        "on auto attendant>on handset",
         "on handset>on screened hold",
         "on screened hold>on air",
-        "on screened hold>on hook (idle)",
-        "on air>on hook (idle)",
+        "on air>on hold",
+        "on hold>on air",
+        "on hook (idle)>disabled (loop thru)",
+        "disabled (loop thru)>on hook (idle)",
+        "disabled (loop thru)>disabled (busied out)",
+        "on hook (idle)>disabled (busied out)",
+        "disabled (busied out)>on hook (idle)",
     };
-    std::set<std::string> seen;
+    // A call may end in any waiting state or on air, the line going idle or,
+    // during a busy-out, busied out.
+    for (const char* from :
+         {"ringing", "on auto attendant", "on screened hold", "on hold", "on air"}) {
+        allowed.insert(std::string(from) + ">on hook (idle)");
+        allowed.insert(std::string(from) + ">disabled (busied out)");
+    }
+    std::set<std::string> statuses;
     int calls = 0;
+    int changes = 0;
     for (int second = 0; second < 1800; ++second) {
         std::map<unsigned, std::string> before;
         for (unsigned line = 0; line < lines; ++line) {
-            before[line] = s.viewA.status(line);
+            before[line] = localForm(s.viewA.status(line));
         }
         const std::vector<Delivery> out = s.unit.tick();
         s.see(out);
@@ -757,50 +839,60 @@ void TestUnitState::busyRunObeysTheCallRules()
         int onAir = 0, priority = 0;
         std::set<std::string> channels;
         for (unsigned line = 0; line < lines; ++line) {
-            const std::string now = s.viewA.status(line);
+            const std::string a = s.viewA.status(line);
+            const std::string b = s.viewB.status(line);
+            statuses.insert(a);
+            statuses.insert(b);
             const Message& status = s.viewA.lines[line];
-            if (now == "on air") {
+            if (a == "on air") {
                 ++onAir;
                 channels.insert(attr(status, "location"));
+            }
+            if (localForm(a) == "on air") {
                 // Every call reaches the air through the screener.
                 QVERIFY2(!s.viewA.caller(line).empty(), qPrintable(QString::number(line)));
             }
             priority += attr(status, "priority") == "true";
-            // The same call in B's view: the remote form of what A has.
-            const std::string other = s.viewB.status(line);
-            if (now == "on handset" || now == "on screened hold") {
-                QCOMPARE(other, "remote (" + now + ")");
-            } else {
-                QCOMPARE(other, now);
+            // The same call in both views, in the local form at most at one
+            // surface.
+            QCOMPARE(localForm(b), localForm(a));
+            QVERIFY2(a == b || a == localForm(a) || b == localForm(b), (a + " / " + b).c_str());
+            if (line == lines - 1) {
+                // The utility line gets no calls.
+                QVERIFY2(localForm(a) == "on hook (idle)" ||
+                             localForm(a) == "disabled (busied out)",
+                         a.c_str());
             }
         }
         QVERIFY(onAir <= 2);
         QCOMPARE(channels.size(), size_t(onAir));
         QVERIFY(priority <= 1);
-        QVERIFY(s.viewA.lines[lines - 1].attributes.get_string("status", "") ==
-                "on hook (idle)"); // the utility line gets no calls
 
         for (const Delivery& d : out) {
             if (d.client != s.a || d.message.name != "line_status") {
                 continue;
             }
             const unsigned line = d.message.attributes.get_uint("line_id", 99);
-            const std::string step = before[line] + ">" + attr(d.message, "status");
+            const std::string now = localForm(attr(d.message, "status"));
+            const std::string step = before[line] + ">" + now;
             QVERIFY2(allowed.count(step) == 1, step.c_str());
-            seen.insert(step);
             calls += step == "on hook (idle)>ringing";
-            if (before[line] != attr(d.message, "status")) {
+            if (before[line] != now) {
+                ++changes;
                 QCOMPARE(attr(d.message, "time"), std::string("0"));
             }
-            before[line] = attr(d.message, "status"); // a line may change twice in a second
+            before[line] = now; // a line may change twice in a second
         }
     }
-    // Half an hour brings every kind of step, and a realistic number of
-    // calls.
-    for (const std::string& step : allowed) {
-        QVERIFY2(seen.count(step) == 1, step.c_str());
+    // A realistic number of calls; on twelve lines a change every two to four
+    // seconds, and in half an hour every status the client knows.
+    QVERIFY2(calls >= 30 && calls <= 400, qPrintable(QString::number(calls)));
+    if (lines == 12) {
+        QVERIFY2(changes >= 1800 / 4 && changes <= 1800 / 2, qPrintable(QString::number(changes)));
+        for (const QString& known : Line::knownStatuses()) {
+            QVERIFY2(statuses.count(known.toStdString()) == 1, qPrintable(known));
+        }
     }
-    QVERIFY2(calls >= 30 && calls <= 200, qPrintable(QString::number(calls)));
 }
 
 void TestUnitState::busyRunLeavesRingingCallsToTheAutoAttendant()
@@ -817,7 +909,9 @@ void TestUnitState::busyRunLeavesRingingCallsToTheAutoAttendant()
             const unsigned line = d.message.attributes.get_uint("line_id", 99);
             const std::string now = attr(d.message, "status");
             if (last[line] == "ringing" && now != "ringing") {
-                QVERIFY2(now == "on auto attendant" || now == "on hook (idle)", now.c_str());
+                QVERIFY2(now == "on auto attendant" || now == "on hook (idle)" ||
+                             now == "remote (busied out)",
+                         now.c_str());
                 attended += now == "on auto attendant";
             }
             last[line] = now;
