@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -50,6 +52,13 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     resize(880, 600);
 
     auto* layout = new QVBoxLayout(this);
+
+    problemLabel = new QLabel(this);
+    problemLabel->setObjectName(QStringLiteral("problemLabel"));
+    problemLabel->setWordWrap(true);
+    problemLabel->setTextFormat(Qt::PlainText);
+    problemLabel->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+    layout->addWidget(problemLabel);
 
     auto* filters = new QHBoxLayout;
     filterEdit = new QLineEdit(this);
@@ -88,7 +97,7 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     const std::pair<int, int> widths[] = {{CallLogModel::Time, 145},     {CallLogModel::Unit, 125},
                                           {CallLogModel::Line, 40},      {CallLogModel::Name, 115},
                                           {CallLogModel::Location, 100}, {CallLogModel::Topic, 165},
-                                          {CallLogModel::OnHold, 65}};
+                                          {CallLogModel::OnHold, 65},    {CallLogModel::OnAir, 65}};
     for (const auto& [column, width] : widths) {
         view->setColumnWidth(column, width);
     }
@@ -116,6 +125,9 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     retentionEdit->setRange(1, 3650);
     retentionEdit->setSuffix(tr(" days"));
     retentionEdit->setValue(retentionDays());
+    // Applied when the user is done with the field, not at every step of
+    // its arrows on the way: a shorter time deletes calls.
+    retentionEdit->setKeyboardTracking(false);
     actions->addWidget(exportButton);
     actions->addWidget(clearButton);
     actions->addStretch(1);
@@ -131,12 +143,28 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     });
     connect(exportButton, &QPushButton::clicked, this, &CallLogWindow::handleExport);
     connect(clearButton, &QPushButton::clicked, this, &CallLogWindow::handleClear);
-    // Older calls go at the next start.
-    connect(retentionEdit, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            [](int days) { UserSettings::open().setValue(QLatin1String(retentionKey), days); });
+    connect(retentionEdit, &QSpinBox::editingFinished, this, &CallLogWindow::applyRetention);
     connect(store, &CallLogStore::changed, this, &CallLogWindow::storeChanged);
+    connect(store, &CallLogStore::problemChanged, this, &CallLogWindow::showProblem);
 
+    showProblem(store->problem());
     refresh();
+}
+
+void CallLogWindow::showProblem(const QString& problem)
+{
+    problemLabel->setText(problem);
+    problemLabel->setVisible(!problem.isEmpty());
+}
+
+void CallLogWindow::applyRetention()
+{
+    const int days = retentionEdit->value();
+    if (days == store->retention() && days == retentionDays()) {
+        return;
+    }
+    UserSettings::open().setValue(QLatin1String(retentionKey), days);
+    store->setRetention(days);
 }
 
 void CallLogWindow::showEvent(QShowEvent* event)
@@ -188,75 +216,113 @@ void CallLogWindow::updateRepeatPanel()
     if (!callerKnown) {
         return;
     }
-    const QString key = CallLogStore::callerKey(shownName, shownLocation);
     // Read before touching the widgets: the read writes what is queued
     // first, and that write's changed() runs this again.
-    const QVector<CallRecord> earlier = store->callsOfCaller(key, shownCall);
-    repeatList->clear();
+    const QVector<CallRecord> earlier =
+        store->earlierCalls(shownUnit, shownName, shownLocation, shownCall);
     const QString where = tr("Line %1 of %2").arg(shownLine + 1).arg(shownUnit);
-    if (key.isEmpty()) {
-        repeatText->setText(tr("%1: no caller name.").arg(where));
-        return;
+    QStringList items;
+    QString text;
+    if (CallLogStore::textKey(shownName).isEmpty()) {
+        text = tr("%1: no caller name.").arg(where);
+    } else {
+        const QString who =
+            shownLocation.trimmed().isEmpty()
+                ? shownName.trimmed()
+                : tr("%1 from %2").arg(shownName.trimmed(), shownLocation.trimmed());
+        if (earlier.isEmpty()) {
+            text = tr("%1: %2 has not called before.").arg(where, who);
+        } else {
+            // Both locations known means both matched; otherwise the name
+            // alone matched, on this unit only.
+            const bool placeKnown = !CallLogStore::textKey(shownLocation).isEmpty();
+            int byPlace = 0;
+            for (const CallRecord& c : earlier) {
+                const bool place = placeKnown && !CallLogStore::textKey(c.location).isEmpty();
+                byPlace += place ? 1 : 0;
+                const QString topic = c.topic.isEmpty() ? tr("(no topic)") : c.topic;
+                // One arg() call: a topic holding "%3" must stay as typed.
+                items.append(tr("%1  %2  (line %3 of %4; same %5)")
+                                 .arg(localTime(c.started, QStringLiteral("ddd yyyy-MM-dd hh:mm")),
+                                      topic, QString::number(c.line + 1), c.unitKey,
+                                      place ? tr("name and location") : tr("name")));
+            }
+            const QString basis = byPlace == earlier.size() ? tr("the same name and location")
+                                  : byPlace == 0
+                                      ? tr("the same name on this unit")
+                                      : tr("the same name and location, or the same name on "
+                                           "this unit");
+            const CallRecord& last = earlier.first();
+            const QString times =
+                earlier.size() == 1 ? tr("once") : tr("%1 times").arg(earlier.size());
+            text = tr("%1: possible repeat caller. %2 has called %3 before (%4), last on %5")
+                       .arg(where, who, times, basis,
+                            localTime(last.started, QStringLiteral("dddd, yyyy-MM-dd")));
+            if (!last.topic.isEmpty()) {
+                text += tr(", about %1").arg(last.topic);
+            }
+            text += QLatin1Char('.');
+        }
     }
-    const QString who = shownLocation.trimmed().isEmpty()
-                            ? shownName.trimmed()
-                            : tr("%1 from %2").arg(shownName.trimmed(), shownLocation.trimmed());
-    if (earlier.isEmpty()) {
-        repeatText->setText(tr("%1: %2 has not called before.").arg(where, who));
-        return;
+    repeatText->setText(text);
+    // Rebuilt only when it changed: the log changes every second while a
+    // call runs, and the list keeps its scrolling and selection meanwhile.
+    QStringList shown;
+    for (int i = 0; i < repeatList->count(); ++i) {
+        shown.append(repeatList->item(i)->text());
     }
-    const CallRecord& last = earlier.first();
-    const QString times = earlier.size() == 1 ? tr("once") : tr("%1 times").arg(earlier.size());
-    QString text =
-        tr("%1: %2 has called %3 before, last on %4")
-            .arg(where, who, times, localTime(last.started, QStringLiteral("dddd, yyyy-MM-dd")));
-    if (!last.topic.isEmpty()) {
-        text += tr(", about %1").arg(last.topic);
-    }
-    repeatText->setText(text + QLatin1Char('.'));
-    for (const CallRecord& c : earlier) {
-        const QString topic = c.topic.isEmpty() ? tr("(no topic)") : c.topic;
-        repeatList->addItem(
-            // One arg() call: a topic holding "%3" must stay as typed.
-            tr("%1  %2  (line %3 of %4)")
-                .arg(localTime(c.started, QStringLiteral("ddd yyyy-MM-dd hh:mm")), topic,
-                     QString::number(c.line + 1), c.unitKey));
+    if (shown != items) {
+        repeatList->clear();
+        repeatList->addItems(items);
     }
 }
 
 bool CallLogWindow::exportTo(const QString& path) const
 {
-    QString text;
-    QStringList cells;
-    for (int column = 0; column < sorted.columnCount(); ++column) {
-        cells.append(sorted.headerData(column, Qt::Horizontal).toString());
-    }
-    text += CsvWriter::record(cells);
+    auto time = [](qint64 ms) {
+        return ms ? localTime(ms, QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
+    };
+    QString text =
+        CsvWriter::record({tr("Started"), tr("Unit"), tr("Line"), tr("Name"), tr("Location"),
+                           tr("Topic"), tr("Notes"), tr("Gender"), tr("Mood"), tr("Rang"),
+                           tr("Answered"), tr("On Air At"), tr("Off Air At"), tr("Ended"),
+                           tr("On Hold (h:mm:ss)"), tr("On Air (h:mm:ss)"), tr("Outcome")});
     for (int row = 0; row < sorted.rowCount(); ++row) {
-        cells.clear();
-        for (int column = 0; column < sorted.columnCount(); ++column) {
-            cells.append(sorted.index(row, column).data().toString());
-        }
-        text += CsvWriter::record(cells);
+        const CallRecord& c = model.call(sorted.mapToSource(sorted.index(row, 0)).row());
+        text += CsvWriter::record(
+            {time(c.started), c.unitKey, QString::number(c.line + 1), c.name, c.location, c.topic,
+             c.notes, c.gender, c.mood, time(c.rang), time(c.answered), time(c.onAir),
+             time(c.offAir), time(c.ended), CallLogModel::clockDuration(c.holdSeconds),
+             CallLogModel::clockDuration(c.airSeconds), CallLogModel::outcome(c)});
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
+    file.write(CsvWriter::byteOrderMark);
     file.write(text.toUtf8());
     return file.commit();
 }
 
+QString CallLogWindow::exportSuggestion()
+{
+    QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!folder.exists()) {
+        folder = QDir::home();
+    }
+    return folder.filePath(QStringLiteral("call-log.csv"));
+}
+
 void CallLogWindow::handleExport()
 {
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Export Call Log"), QStringLiteral("call-log.csv"),
-                                     tr("CSV files (*.csv);;All files (*)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export Call Log"), exportSuggestion(), tr("CSV files (*.csv);;All files (*)"));
     if (path.isEmpty()) {
         return;
     }
     if (!exportTo(path)) {
-        QMessageBox::warning(this, tr("Export Call Log"), tr("Cannot write %1.").arg(path));
+        QMessageBox::warning(this, tr("Export Call Log"),
+                             tr("Cannot write %1.").arg(QDir::toNativeSeparators(path)));
     }
 }
 
@@ -266,7 +332,8 @@ void CallLogWindow::handleClear()
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setInformativeText(tr("This cannot be undone."));
     box.setDefaultButton(QMessageBox::No);
-    if (box.exec() == QMessageBox::Yes) {
-        store->clear();
+    if (box.exec() == QMessageBox::Yes && !store->clear()) {
+        QMessageBox::warning(this, tr("Clear Call Log"),
+                             tr("The call log was not cleared.\n\n%1").arg(store->problem()));
     }
 }

@@ -20,9 +20,11 @@ class QTableView;
 
 // The "Call Log" window: the calls of every unit window, newest first,
 // narrowed by a text and a date range and sortable by any column; the shown
-// rows export to CSV, and the whole log can be cleared. Its repeat-caller
-// panel lists the earlier calls of the caller on the line last selected in
-// a unit window. It follows the store's writes; nothing here polls.
+// rows export to CSV with every field, and the whole log can be cleared.
+// Its repeat-caller panel lists the earlier calls of the caller on the line
+// last selected in a unit window. It follows the store's writes (a running
+// call's totals move on with them) and says what is wrong with the log.
+// Nothing here polls.
 class CallLogWindow : public QWidget
 {
     Q_OBJECT
@@ -44,10 +46,14 @@ public:
     QLabel* repeatSummary() const { return repeatText; }
     QListWidget* repeatCalls() const { return repeatList; }
     QSpinBox* retentionField() const { return retentionEdit; }
+    QLabel* problemText() const { return problemLabel; }
 
-    // Writes the rows as shown (order and filter) with a header line;
-    // false when the file cannot be written.
+    // Writes the rows as shown (order and filter), every field of each, with
+    // a header line; false when the file cannot be written.
     bool exportTo(const QString& path) const;
+    // Where the export dialog starts: the documents folder (home without
+    // one).
+    static QString exportSuggestion();
 
     // Today's date; the system's unless a test sets another.
     void setToday(std::function<QDate()> today);
@@ -67,6 +73,8 @@ protected:
 private:
     void storeChanged();
     void updateRepeatPanel();
+    void showProblem(const QString& problem);
+    void applyRetention();
 
     CallLogStore* store;
     CallLogModel model;
@@ -80,6 +88,7 @@ private:
     QPushButton* exportButton = nullptr;
     QPushButton* clearButton = nullptr;
     QSpinBox* retentionEdit = nullptr;
+    QLabel* problemLabel = nullptr;
 
     QString shownUnit;
     uint shownLine = 0;

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -85,6 +84,19 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     checkNotifyRinging->setObjectName(QStringLiteral("checkNotifyRinging"));
     gridLayout->addWidget(checkNotifyRinging, 6, 0, 1, 2);
 
+    callLogProblem = new QLabel(centralwidget);
+    callLogProblem->setObjectName(QStringLiteral("callLogProblem"));
+    callLogProblem->setWordWrap(true);
+    callLogProblem->setTextFormat(Qt::PlainText);
+    callLogProblem->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+    gridLayout->addWidget(callLogProblem, 7, 0, 1, 2);
+    auto showLogProblem = [this](const QString& problem) {
+        callLogProblem->setText(problem);
+        callLogProblem->setVisible(!problem.isEmpty());
+    };
+    showLogProblem(callLog.problem());
+    connect(&callLog, &CallLogStore::problemChanged, this, showLogProblem);
+
     setCentralWidget(centralwidget);
     QMetaObject::connectSlotsByName(this);
 
@@ -116,8 +128,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
             [](bool on) { UserSettings::open().setValue(RingAlert::settingKey, on); });
 
     unitModel.load();
-    // Caller data is personal: it is kept no longer than the user chose.
-    callLog.prune(CallLogWindow::retentionDays(), QDateTime::currentMSecsSinceEpoch());
+    // Caller data is personal: it is kept no longer than the user chose,
+    // checked now and daily while the program runs.
+    callLog.setRetention(CallLogWindow::retentionDays());
 }
 
 MainWindow::~MainWindow()

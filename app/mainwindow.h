@@ -96,4 +96,6 @@ private:
     QPushButton* buttonRemove = nullptr;
     QCheckBox* checkNotifyRinging = nullptr;
     QPushButton* buttonCallLog = nullptr;
+    // What is wrong with the call log, when anything is.
+    QLabel* callLogProblem = nullptr;
 };

@@ -16,13 +16,43 @@ QString CallLogModel::duration(int seconds)
     return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
 }
 
+QString CallLogModel::clockDuration(int seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString CallLogModel::outcome(const CallRecord& call)
+{
+    if (!call.ended) {
+        return tr("In progress");
+    }
+    const QString how = call.onAir      ? tr("Aired")
+                        : call.answered ? tr("Answered")
+                                        : tr("Not answered");
+    return call.endUnseen ? tr("%1, end not seen").arg(how) : how;
+}
+
 CallLogModel::CallLogModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void CallLogModel::setCalls(QVector<CallRecord> calls)
 {
-    beginResetModel();
+    bool same = calls.size() == rows.size();
+    for (int i = 0; same && i < rows.size(); ++i) {
+        same = calls.at(i).id == rows.at(i).id;
+    }
+    if (!same) {
+        beginResetModel();
+        rows = std::move(calls);
+        endResetModel();
+        return;
+    }
     rows = std::move(calls);
-    endResetModel();
+    if (!rows.isEmpty()) {
+        emit dataChanged(index(0, 0), index(rows.size() - 1, ColumnCount - 1));
+    }
 }
 
 int CallLogModel::rowCount(const QModelIndex& parent) const
@@ -65,6 +95,8 @@ QVariant CallLogModel::data(const QModelIndex& index, int role) const
         return display ? QVariant(duration(c.holdSeconds)) : QVariant(c.holdSeconds);
     case OnAir:
         return display ? QVariant(duration(c.airSeconds)) : QVariant(c.airSeconds);
+    case Outcome:
+        return outcome(c);
     default:
         return QVariant();
     }
@@ -92,6 +124,8 @@ QVariant CallLogModel::headerData(int section, Qt::Orientation orientation, int 
         return tr("On Hold");
     case OnAir:
         return tr("On Air");
+    case Outcome:
+        return tr("Outcome");
     default:
         return QVariant();
     }

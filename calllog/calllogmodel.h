@@ -13,14 +13,22 @@ class CallLogModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { Time, Unit, Line, Name, Location, Topic, OnHold, OnAir, ColumnCount };
+    enum Column { Time, Unit, Line, Name, Location, Topic, OnHold, OnAir, Outcome, ColumnCount };
     static constexpr int sortRole = Qt::UserRole;
 
     // m:ss, or h:mm:ss from an hour on.
     static QString duration(int seconds);
+    // h:mm:ss always, which no spreadsheet takes for a time of day.
+    static QString clockDuration(int seconds);
+    // How the call went: in progress, aired, answered or not answered, and
+    // whether its end was seen.
+    static QString outcome(const CallRecord& call);
 
     explicit CallLogModel(QObject* parent = nullptr);
 
+    // The same calls in the same order (a running call's totals moving on)
+    // change the rows in place, keeping selection and scrolling; others
+    // replace them.
     void setCalls(QVector<CallRecord> calls);
     const CallRecord& call(int row) const { return rows.at(row); }
 

@@ -11,6 +11,8 @@
 #include <QTemporaryFile>
 #include <QtDebug>
 
+#include <utility>
+
 namespace {
 
 // Statements that take the file from version i to version i + 1; a new
@@ -33,12 +35,83 @@ const char* const toVersion1[] = {
     "CREATE INDEX calls_by_caller ON calls(caller_key)",
     nullptr,
 };
-const char* const* const migrationSteps[] = {toVersion1};
+// Ids the file hands out and never hands out again (AUTOINCREMENT), so that
+// a window still holding the id of a cleared call cannot write over a newer
+// one; the phase a call was last seen in, since when, and when, to find it
+// again; whether its end was seen; name and location keys apart, for the
+// repeat-caller match. The version 1 caller key was name, U+001F, location.
+const char* const toVersion2[] = {
+    "CREATE TABLE calls_v2 ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " unit TEXT NOT NULL,"
+    " line INTEGER NOT NULL,"
+    " started INTEGER NOT NULL,"
+    " rang INTEGER, answered INTEGER, on_air INTEGER, off_air INTEGER, ended INTEGER,"
+    " hold_seconds INTEGER NOT NULL DEFAULT 0,"
+    " air_seconds INTEGER NOT NULL DEFAULT 0,"
+    " name TEXT NOT NULL DEFAULT '', location TEXT NOT NULL DEFAULT '',"
+    " topic TEXT NOT NULL DEFAULT '', notes TEXT NOT NULL DEFAULT '',"
+    " gender TEXT NOT NULL DEFAULT '', mood TEXT NOT NULL DEFAULT '',"
+    " phase TEXT NOT NULL DEFAULT '', phase_since INTEGER, last_seen INTEGER,"
+    " end_unseen INTEGER NOT NULL DEFAULT 0,"
+    " name_key TEXT NOT NULL DEFAULT '', location_key TEXT NOT NULL DEFAULT '')",
+    "INSERT INTO calls_v2 (id, unit, line, started, rang, answered, on_air, off_air, ended,"
+    " hold_seconds, air_seconds, name, location, topic, notes, gender, mood, last_seen,"
+    " name_key, location_key)"
+    " SELECT id, unit, line, started, rang, answered, on_air, off_air, ended,"
+    " hold_seconds, air_seconds, name, location, topic, notes, gender, mood,"
+    " COALESCE(ended, started),"
+    " CASE WHEN instr(caller_key, char(31)) > 0"
+    "  THEN substr(caller_key, 1, instr(caller_key, char(31)) - 1) ELSE '' END,"
+    " CASE WHEN instr(caller_key, char(31)) > 0"
+    "  THEN substr(caller_key, instr(caller_key, char(31)) + 1) ELSE '' END"
+    " FROM calls",
+    "DROP TABLE calls",
+    "ALTER TABLE calls_v2 RENAME TO calls",
+    "CREATE INDEX calls_by_start ON calls(started)",
+    "CREATE INDEX calls_by_name ON calls(name_key)",
+    "CREATE INDEX calls_by_line ON calls(unit, line, phase_since)",
+    nullptr,
+};
+const char* const* const migrationSteps[] = {toVersion1, toVersion2};
 static_assert(sizeof migrationSteps / sizeof migrationSteps[0] == CallLogStore::schemaVersion,
               "one migration step per schema version");
 
-const char* const columns = "id, unit, line, started, rang, answered, on_air, off_air, ended, "
-                            "hold_seconds, air_seconds, name, location, topic, notes, gender, mood";
+const char* const columns =
+    "id, unit, line, started, rang, answered, on_air, off_air, ended, hold_seconds, air_seconds, "
+    "name, location, topic, notes, gender, mood, phase, phase_since, last_seen, end_unseen";
+
+// The phases as the file spells them.
+struct PhaseName
+{
+    CallRecord::Phase phase;
+    const char* name;
+};
+const PhaseName phaseNames[] = {
+    {CallRecord::Phase::Idle, ""},           {CallRecord::Phase::Ringing, "ringing"},
+    {CallRecord::Phase::Waiting, "waiting"}, {CallRecord::Phase::Talking, "talking"},
+    {CallRecord::Phase::Holding, "holding"}, {CallRecord::Phase::OnAir, "on air"},
+};
+
+QString phaseName(CallRecord::Phase phase)
+{
+    for (const PhaseName& p : phaseNames) {
+        if (p.phase == phase) {
+            return QLatin1String(p.name);
+        }
+    }
+    return QString();
+}
+
+CallRecord::Phase phaseNamed(const QString& name)
+{
+    for (const PhaseName& p : phaseNames) {
+        if (name == QLatin1String(p.name)) {
+            return p.phase;
+        }
+    }
+    return CallRecord::Phase::Idle;
+}
 
 // 0 ("did not happen") is stored as NULL.
 QVariant moment(qint64 ms)
@@ -46,11 +119,131 @@ QVariant moment(qint64 ms)
     return ms ? QVariant(ms) : QVariant();
 }
 
+// Text columns hold '' for nothing: Qt binds a null QString as NULL.
+QVariant text(const QString& value)
+{
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
+
+CallRecord readCall(const QSqlQuery& q)
+{
+    CallRecord c;
+    c.id = q.value(0).toLongLong();
+    c.unitKey = q.value(1).toString();
+    c.line = q.value(2).toUInt();
+    c.started = q.value(3).toLongLong();
+    c.rang = q.value(4).toLongLong();
+    c.answered = q.value(5).toLongLong();
+    c.onAir = q.value(6).toLongLong();
+    c.offAir = q.value(7).toLongLong();
+    c.ended = q.value(8).toLongLong();
+    c.holdSeconds = q.value(9).toInt();
+    c.airSeconds = q.value(10).toInt();
+    c.name = q.value(11).toString();
+    c.location = q.value(12).toString();
+    c.topic = q.value(13).toString();
+    c.notes = q.value(14).toString();
+    c.gender = q.value(15).toString();
+    c.mood = q.value(16).toString();
+    c.phase = phaseNamed(q.value(17).toString());
+    c.phaseSince = q.value(18).toLongLong();
+    c.lastSeen = q.value(19).toLongLong();
+    c.endUnseen = q.value(20).toBool();
+    return c;
+}
+
+// Everything a window changes in a call, in the order of `changeable`.
+QVariantList changeableValues(const CallRecord& c)
+{
+    return {moment(c.rang),
+            moment(c.answered),
+            moment(c.onAir),
+            moment(c.offAir),
+            moment(c.ended),
+            c.holdSeconds,
+            c.airSeconds,
+            text(c.name),
+            text(c.location),
+            text(c.topic),
+            text(c.notes),
+            text(c.gender),
+            text(c.mood),
+            text(phaseName(c.phase)),
+            moment(c.phaseSince),
+            moment(c.lastSeen),
+            int(c.endUnseen),
+            text(CallLogStore::textKey(c.name)),
+            text(CallLogStore::textKey(c.location))};
+}
+const char* const changeable[] = {"rang",       "answered",     "on_air",      "off_air",
+                                  "ended",      "hold_seconds", "air_seconds", "name",
+                                  "location",   "topic",        "notes",       "gender",
+                                  "mood",       "phase",        "phase_since", "last_seen",
+                                  "end_unseen", "name_key",     "location_key"};
+
+// What went wrong in SQLite's words ("database is locked"), without Qt's
+// note of the step that failed.
+QString reason(const QSqlError& error)
+{
+    const QString text = error.databaseText();
+    return text.isEmpty() ? error.text() : text;
+}
+
+// SQLite's result codes for a file that is not a database, or a damaged one.
+bool isDamage(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("26") || code == QLatin1String("11");
+}
+
+// Holds the write lock from the start (BEGIN IMMEDIATE): what is read inside
+// cannot change before the write that depends on it. Rolled back unless
+// committed.
+class WriteTransaction
+{
+public:
+    explicit WriteTransaction(const QSqlDatabase& db) : db(db)
+    {
+        QSqlQuery q(db);
+        begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!begun) {
+            lastError = q.lastError();
+        }
+    }
+    ~WriteTransaction()
+    {
+        if (begun && !done) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    bool isBegun() const { return begun; }
+    bool commit()
+    {
+        QSqlQuery q(db);
+        done = q.exec(QStringLiteral("COMMIT"));
+        if (!done) {
+            lastError = q.lastError();
+        }
+        return done;
+    }
+    QSqlError error() const { return lastError; }
+
+private:
+    QSqlDatabase db;
+    bool begun = false;
+    bool done = false;
+    QSqlError lastError;
+};
+
 // Creates the file readable by its owner only before SQLite opens it, and
 // takes group and other rights away from a file made by hand or by an
-// older version. A new file starts as a temporary file, which Qt creates
-// for its owner alone, renamed into place: the log never exists with wider
-// rights, and a file that appears meanwhile is not replaced.
+// older version (adding none: a file its owner made read-only stays so). A
+// new file starts as a temporary file, which Qt creates for its owner
+// alone, renamed into place: the log never exists with wider rights, and a
+// file that appears meanwhile is not replaced.
 bool ensurePrivateFile(const QString& path)
 {
     if (!QFileInfo::exists(path)) {
@@ -67,7 +260,8 @@ bool ensurePrivateFile(const QString& path)
             }
         }
     }
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    return QFile::setPermissions(path, QFile::permissions(path) & owner);
 }
 
 } // namespace
@@ -78,70 +272,112 @@ QString CallLogStore::defaultPath()
            QLatin1String("/calllog.sqlite");
 }
 
-QString CallLogStore::callerKey(const QString& name, const QString& location)
+QString CallLogStore::textKey(const QString& text)
 {
-    auto squeeze = [](const QString& text) {
-        QString out;
-        out.reserve(text.size());
-        for (const QChar c : text) {
-            if (!c.isSpace()) {
-                out.append(c);
-            }
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!c.isSpace()) {
+            out.append(c);
         }
-        return out.toCaseFolded();
-    };
-    const QString n = squeeze(name);
-    if (n.isEmpty()) {
-        return QString();
     }
-    // A separator no one types keeps "ab"+"c" apart from "a"+"bc".
-    return n + QChar(0x1f) + squeeze(location);
+    return out.toCaseFolded();
 }
 
 CallLogStore::CallLogStore(const QString& path, QObject* parent)
     : QObject(parent), filePath(path),
-      connectionName(QStringLiteral("zavi-calllog-%1").arg(quintptr(this), 0, 16))
+      connectionName(QStringLiteral("zavi-calllog-%1").arg(quintptr(this), 0, 16)),
+      maintenanceTimer(this)
 {
     flushTimer.setSingleShot(true);
     connect(&flushTimer, &QTimer::timeout, this, &CallLogStore::flush);
-    open = openDatabase();
-    if (!open) {
-        qWarning().noquote() << "Call log:" << filePath
-                             << "cannot be used; calls will not be recorded.";
+    maintenanceTimer.setObjectName(QStringLiteral("maintenanceTimer"));
+    maintenanceTimer.setInterval(maintenanceIntervalMs);
+    connect(&maintenanceTimer, &QTimer::timeout, this, &CallLogStore::maintain);
+
+    Opened opened = openDatabase();
+    if (opened == Opened::Damaged) {
+        closeDatabase();
+        QString aside;
+        if (!moveAside(&aside)) {
+            setOpenProblem(tr("The call log %1 is damaged and cannot be moved aside. Calls are "
+                              "not being recorded.")
+                               .arg(QDir::toNativeSeparators(filePath)));
+        } else if ((opened = openDatabase()) == Opened::Yes) {
+            setOpenProblem(tr("The call log was damaged. It was moved to %1 and a new log was "
+                              "started.")
+                               .arg(QDir::toNativeSeparators(aside)));
+        }
     }
+    open = opened == Opened::Yes;
+    if (!open) {
+        closeDatabase();
+        if (openProblem.isEmpty()) {
+            setOpenProblem(tr("The call log %1 cannot be used. Calls are not being recorded.")
+                               .arg(QDir::toNativeSeparators(filePath)));
+        }
+        return;
+    }
+    // Calls left open by a program that crashed or lost power.
+    closeAbandoned(QDateTime::currentMSecsSinceEpoch());
 }
 
 CallLogStore::~CallLogStore()
 {
     flush();
-    if (db.isValid()) {
-        db.close();
-    }
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(connectionName);
+    closeDatabase();
 }
 
-bool CallLogStore::openDatabase()
+QString CallLogStore::problem() const
 {
+    if (openProblem.isEmpty() || writeProblem.isEmpty()) {
+        return openProblem + writeProblem;
+    }
+    return openProblem + QLatin1Char('\n') + writeProblem;
+}
+
+void CallLogStore::setOpenProblem(const QString& text)
+{
+    qWarning().noquote() << "Call log:" << text;
+    openProblem = text;
+    emit problemChanged(problem());
+}
+
+void CallLogStore::setWriteProblem(const QString& text)
+{
+    if (text == writeProblem) {
+        return;
+    }
+    if (!text.isEmpty()) {
+        qWarning().noquote() << "Call log:" << text;
+    }
+    writeProblem = text;
+    emit problemChanged(problem());
+}
+
+CallLogStore::Opened CallLogStore::openDatabase()
+{
+    const QString shownPath = QDir::toNativeSeparators(filePath);
+    auto fail = [&](const QString& reason) {
+        setOpenProblem(tr("The call log %1 cannot be used: %2. Calls are not being recorded.")
+                           .arg(shownPath, reason));
+        return Opened::No;
+    };
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath())) {
-        qWarning().noquote() << "Call log: cannot create the folder of" << filePath;
-        return false;
+        return fail(tr("its folder cannot be created"));
     }
     if (!ensurePrivateFile(filePath)) {
-        qWarning().noquote() << "Call log: cannot create" << filePath << "for its owner only";
-        return false;
+        return fail(tr("the file cannot be created"));
     }
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     if (!db.isValid()) {
-        qWarning() << "Call log: the SQLite driver of Qt SQL is missing";
-        return false;
+        return fail(tr("the SQLite driver of Qt SQL is missing"));
     }
     db.setDatabaseName(filePath);
-    // A second instance writing at the same moment waits a little, not long.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=500"));
+    // Long enough for another copy of the program to migrate the file.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
-        qWarning().noquote() << "Call log:" << db.lastError().text();
-        return false;
+        return fail(reason(db.lastError()));
     }
     QSqlQuery q(db);
     // WAL with NORMAL sync: a killed program loses nothing committed, and a
@@ -149,58 +385,206 @@ bool CallLogStore::openDatabase()
     // free pages.
     for (const char* pragma :
          {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA secure_delete=ON"}) {
-        q.exec(QLatin1String(pragma));
+        if (!q.exec(QLatin1String(pragma))) {
+            if (isDamage(q.lastError())) {
+                return Opened::Damaged;
+            }
+            return fail(reason(q.lastError()));
+        }
     }
-    if (!migrate()) {
+    QSqlError error;
+    if (!migrate(&error)) {
+        if (isDamage(error)) {
+            return Opened::Damaged;
+        }
+        return fail(reason(error));
+    }
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
+        return isDamage(q.lastError()) ? Opened::Damaged : fail(reason(q.lastError()));
+    }
+    if (q.value(0).toString() != QLatin1String("ok")) {
+        return Opened::Damaged;
+    }
+    q.finish();
+    // A second program writing at the same moment waits a little, not long.
+    q.exec(QStringLiteral("PRAGMA busy_timeout=500"));
+    return Opened::Yes;
+}
+
+void CallLogStore::closeDatabase()
+{
+    if (db.isValid()) {
         db.close();
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+// Renames the file, with its write-ahead log and index, to
+// "<name>-damaged-<local date and time>.<suffix>" beside it.
+bool CallLogStore::moveAside(QString* newName)
+{
+    const QFileInfo info(filePath);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = info.dir().filePath(
+        QStringLiteral("%1-damaged-%2.%3").arg(info.completeBaseName(), stamp, info.suffix()));
+    for (int n = 2; QFileInfo::exists(target); ++n) {
+        target = info.dir().filePath(
+            QStringLiteral("%1-damaged-%2-%3.%4")
+                .arg(info.completeBaseName(), stamp, QString::number(n), info.suffix()));
+    }
+    if (!QFile::rename(filePath, target)) {
         return false;
     }
-    if (q.exec(QStringLiteral("SELECT MAX(id) FROM calls")) && q.next()) {
-        lastId = q.value(0).toLongLong();
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QString companion = filePath + QLatin1String(suffix);
+        if (QFileInfo::exists(companion)) {
+            QFile::rename(companion, target + QLatin1String(suffix));
+        }
     }
+    *newName = target;
     return true;
 }
 
-bool CallLogStore::migrate()
+bool CallLogStore::migrate(QSqlError* error)
 {
+    // Read and changed under one write lock: two programs opening a new file
+    // at once cannot both create the table.
+    WriteTransaction transaction(db);
+    if (!transaction.isBegun()) {
+        *error = transaction.error();
+        return false;
+    }
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        qWarning().noquote() << "Call log: not a database:" << q.lastError().text();
+        *error = q.lastError();
         return false;
     }
     const int version = q.value(0).toInt();
+    q.finish();
     if (version > schemaVersion) {
-        qWarning().noquote() << "Call log: the file was written by a newer version (schema"
-                             << version << "); leaving it alone";
+        *error = QSqlError(QString(),
+                           tr("the file was written by a newer version of the program (schema "
+                              "%1) and is left alone")
+                               .arg(version),
+                           QSqlError::UnknownError);
         return false;
     }
-    if (version == schemaVersion) {
-        return true;
-    }
-    db.transaction();
     for (int step = version; step < schemaVersion; ++step) {
         for (const char* const* statement = migrationSteps[step]; *statement; ++statement) {
             if (!q.exec(QLatin1String(*statement))) {
-                qWarning().noquote() << "Call log: migration to schema" << step + 1
-                                     << "failed:" << q.lastError().text();
-                db.rollback();
+                *error = q.lastError();
                 return false;
             }
         }
     }
-    q.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
-    return db.commit();
+    // Written even when nothing changed: a file that cannot be written says
+    // so here, not at the first call.
+    if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion))) {
+        *error = q.lastError();
+        return false;
+    }
+    if (version == schemaVersion) {
+        return true; // rolled back: nothing to keep
+    }
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    return true;
 }
 
-qint64 CallLogStore::newCallId()
+CallRecord CallLogStore::attach(const CallRecord& seen, bool* found)
 {
-    return ++lastId;
+    CallRecord out = seen;
+    out.id = 0;
+    if (found) {
+        *found = false;
+    }
+    if (!open) {
+        return out;
+    }
+    // Queued writes first: one may close the very call found below.
+    flush();
+    WriteTransaction transaction(db);
+    QSqlQuery q(db);
+    auto failed = [&](const QSqlError& error) {
+        setWriteProblem(tr("The call log cannot be written: %1. Calls are not being recorded.")
+                            .arg(reason(error)));
+        out.id = 0;
+        return out;
+    };
+    if (!transaction.isBegun()) {
+        return failed(transaction.error());
+    }
+    q.prepare(QStringLiteral("SELECT %1 FROM calls WHERE unit = ? AND line = ? AND phase = ?"
+                             " AND phase_since BETWEEN ? AND ?"
+                             " AND (ended IS NULL OR end_unseen = 1)"
+                             " ORDER BY abs(phase_since - ?), id DESC LIMIT 1")
+                  .arg(QLatin1String(columns)));
+    for (const QVariant& value :
+         {text(seen.unitKey), QVariant(seen.line), text(phaseName(seen.phase)),
+          QVariant(seen.phaseSince - matchToleranceMs),
+          QVariant(seen.phaseSince + matchToleranceMs), QVariant(seen.phaseSince)}) {
+        q.addBindValue(value);
+    }
+    if (!q.exec()) {
+        return failed(q.lastError());
+    }
+    if (q.next()) {
+        out = readCall(q);
+        q.finish();
+        q.prepare(QStringLiteral(
+            "UPDATE calls SET ended = NULL, end_unseen = 0, last_seen = ? WHERE id = ?"));
+        q.addBindValue(seen.lastSeen);
+        q.addBindValue(out.id);
+        if (!q.exec()) {
+            return failed(q.lastError());
+        }
+        // Returned as it was stored, but open again.
+        out.ended = 0;
+        out.endUnseen = false;
+        if (found) {
+            *found = true;
+        }
+    } else {
+        q.finish();
+        QStringList names{QStringLiteral("unit"), QStringLiteral("line"),
+                          QStringLiteral("started")};
+        QVariantList values{text(seen.unitKey), seen.line, seen.started};
+        for (const char* column : changeable) {
+            names.append(QLatin1String(column));
+        }
+        values.append(changeableValues(seen));
+        const QString marks = QStringLiteral("?, ").repeated(names.size() - 1) + QLatin1Char('?');
+        q.prepare(QStringLiteral("INSERT INTO calls (%1) VALUES (%2)")
+                      .arg(names.join(QLatin1String(", ")), marks));
+        for (const QVariant& value : qAsConst(values)) {
+            q.addBindValue(value);
+        }
+        if (!q.exec()) {
+            return failed(q.lastError());
+        }
+        out.id = q.lastInsertId().toLongLong();
+    }
+    if (!transaction.commit()) {
+        return failed(transaction.error());
+    }
+    setWriteProblem(QString());
+    // Told on the next pass of the event loop, not from inside a window's
+    // receive path.
+    unannounced = true;
+    flushTimer.start(0);
+    return out;
 }
 
-void CallLogStore::queue(const CallRecord& call)
+void CallLogStore::queue(const CallRecord& call, Write when)
 {
+    if (!call.id) {
+        return;
+    }
     pending.insert(call.id, call);
-    if (call.ended) {
+    if (call.ended || when == Write::Promptly) {
         flushTimer.start(0);
     } else if (!flushTimer.isActive()) {
         flushTimer.start(flushDelayMs);
@@ -211,51 +595,55 @@ void CallLogStore::flush()
 {
     flushTimer.stop();
     if (pending.isEmpty()) {
+        if (unannounced) {
+            unannounced = false;
+            emit changed();
+        }
         return;
     }
     if (!open) {
         pending.clear();
         return;
     }
-    db.transaction();
+    auto failed = [this](const QSqlError& error) {
+        // Kept queued and tried again.
+        setWriteProblem(
+            tr("The call log cannot be written: %1. Recent calls may be missing from it.")
+                .arg(reason(error)));
+        flushTimer.start(retryDelayMs);
+    };
+    WriteTransaction transaction(db);
+    if (!transaction.isBegun()) {
+        failed(transaction.error());
+        return;
+    }
+    QStringList assignments;
+    for (const char* column : changeable) {
+        assignments.append(QLatin1String(column) + QLatin1String(" = ?"));
+    }
+    // By id only: a call that is no longer in the file (cleared, pruned)
+    // is not brought back.
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO calls (%1, caller_key) VALUES "
-                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                  .arg(QLatin1String(columns)));
+    q.prepare(QStringLiteral("UPDATE calls SET %1 WHERE id = ?")
+                  .arg(assignments.join(QLatin1String(", "))));
     for (const CallRecord& c : qAsConst(pending)) {
-        const QVariant values[] = {c.id,
-                                   c.unitKey,
-                                   c.line,
-                                   c.started,
-                                   moment(c.rang),
-                                   moment(c.answered),
-                                   moment(c.onAir),
-                                   moment(c.offAir),
-                                   moment(c.ended),
-                                   c.holdSeconds,
-                                   c.airSeconds,
-                                   c.name,
-                                   c.location,
-                                   c.topic,
-                                   c.notes,
-                                   c.gender,
-                                   c.mood,
-                                   callerKey(c.name, c.location)};
-        for (int i = 0; i < int(sizeof values / sizeof values[0]); ++i) {
-            q.bindValue(i, values[i]);
+        QVariantList values = changeableValues(c);
+        values.append(c.id);
+        for (int i = 0; i < values.size(); ++i) {
+            q.bindValue(i, values.at(i));
         }
         if (!q.exec()) {
-            // Kept queued: the next change of a call tries again.
-            qWarning().noquote() << "Call log: cannot write:" << q.lastError().text();
-            db.rollback();
+            failed(q.lastError());
             return;
         }
     }
-    if (!db.commit()) {
-        qWarning().noquote() << "Call log: cannot commit:" << db.lastError().text();
+    if (!transaction.commit()) {
+        failed(transaction.error());
         return;
     }
     pending.clear();
+    unannounced = false;
+    setWriteProblem(QString());
     emit changed();
 }
 
@@ -273,29 +661,11 @@ QVector<CallRecord> CallLogStore::select(const QString& where, const QVariantLis
         q.bindValue(i, values.at(i));
     }
     if (!q.exec()) {
-        qWarning().noquote() << "Call log: cannot read:" << q.lastError().text();
+        qWarning().noquote() << "Call log: cannot read:" << reason(q.lastError());
         return out;
     }
     while (q.next()) {
-        CallRecord c;
-        c.id = q.value(0).toLongLong();
-        c.unitKey = q.value(1).toString();
-        c.line = q.value(2).toUInt();
-        c.started = q.value(3).toLongLong();
-        c.rang = q.value(4).toLongLong();
-        c.answered = q.value(5).toLongLong();
-        c.onAir = q.value(6).toLongLong();
-        c.offAir = q.value(7).toLongLong();
-        c.ended = q.value(8).toLongLong();
-        c.holdSeconds = q.value(9).toInt();
-        c.airSeconds = q.value(10).toInt();
-        c.name = q.value(11).toString();
-        c.location = q.value(12).toString();
-        c.topic = q.value(13).toString();
-        c.notes = q.value(14).toString();
-        c.gender = q.value(15).toString();
-        c.mood = q.value(16).toString();
-        out.append(c);
+        out.append(readCall(q));
     }
     return out;
 }
@@ -331,13 +701,34 @@ QVector<CallRecord> CallLogStore::calls(const QString& filter, const QDate& from
     return out;
 }
 
-QVector<CallRecord> CallLogStore::callsOfCaller(const QString& key, qint64 exceptId)
+QVector<CallRecord> CallLogStore::earlierCalls(const QString& unitKey, const QString& name,
+                                               const QString& location, qint64 callId)
 {
-    if (key.isEmpty()) {
+    const QString nameKey = textKey(name);
+    if (nameKey.isEmpty() || !open) {
         return {};
     }
     flush();
-    return select(QStringLiteral("caller_key = ? AND id <> ?"), {key, exceptId});
+    const QString locationKey = textKey(location);
+    QString where = QStringLiteral("c.name_key = ? AND c.id <> ?"
+                                   " AND ((? <> '' AND c.location_key = ?)"
+                                   "  OR (c.unit = ? AND (c.location_key = '' OR ? = '')))");
+    QVariantList values{text(nameKey),     callId,        text(locationKey),
+                        text(locationKey), text(unitKey), text(locationKey)};
+    const QVector<CallRecord> current = select(QStringLiteral("id = ?"), {callId});
+    if (!current.isEmpty()) {
+        const CallRecord& now = current.first();
+        // Only calls before this one; on its own line, not one still open
+        // (another record of this very call), nor the call just before it
+        // if that was cut off unseen: the line may have gone on with it.
+        where += QStringLiteral(
+            " AND c.started < ?"
+            " AND NOT (c.unit = ? AND c.line = ? AND (c.ended IS NULL OR (c.end_unseen = 1"
+            "  AND NOT EXISTS (SELECT 1 FROM calls m WHERE m.unit = c.unit AND m.line = c.line"
+            "   AND m.started > c.started AND m.started < ?))))");
+        values << now.started << text(now.unitKey) << now.line << now.started;
+    }
+    return select(QStringLiteral("id IN (SELECT c.id FROM calls c WHERE %1)").arg(where), values);
 }
 
 int CallLogStore::prune(int days, qint64 now)
@@ -350,7 +741,8 @@ int CallLogStore::prune(int days, qint64 now)
     q.prepare(QStringLiteral("DELETE FROM calls WHERE started < ?"));
     q.addBindValue(now - qint64(days) * 24 * 3600 * 1000);
     if (!q.exec()) {
-        qWarning().noquote() << "Call log: cannot prune:" << q.lastError().text();
+        setWriteProblem(
+            tr("Old calls cannot be deleted from the call log: %1.").arg(reason(q.lastError())));
         return 0;
     }
     const int removed = q.numRowsAffected();
@@ -362,6 +754,46 @@ int CallLogStore::prune(int days, qint64 now)
     return removed;
 }
 
+void CallLogStore::setRetention(int days)
+{
+    retentionDays = days;
+    maintenanceTimer.start();
+    prune(days, QDateTime::currentMSecsSinceEpoch());
+}
+
+void CallLogStore::maintain()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    closeAbandoned(now);
+    if (retentionDays > 0) {
+        prune(retentionDays, now);
+    }
+}
+
+int CallLogStore::closeAbandoned(qint64 now)
+{
+    if (!open) {
+        return 0;
+    }
+    flush();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "UPDATE calls SET ended = COALESCE(last_seen, started), end_unseen = 1,"
+        " off_air = CASE WHEN phase = ? THEN COALESCE(last_seen, started) ELSE off_air END"
+        " WHERE ended IS NULL AND COALESCE(last_seen, started) < ?"));
+    q.addBindValue(phaseName(CallRecord::Phase::OnAir));
+    q.addBindValue(now - abandonedAfterMs);
+    if (!q.exec()) {
+        setWriteProblem(tr("The call log cannot be written: %1.").arg(reason(q.lastError())));
+        return 0;
+    }
+    const int closed = q.numRowsAffected();
+    if (closed > 0) {
+        emit changed();
+    }
+    return closed;
+}
+
 bool CallLogStore::clear()
 {
     flushTimer.stop();
@@ -371,10 +803,11 @@ bool CallLogStore::clear()
     }
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("DELETE FROM calls"))) {
-        qWarning().noquote() << "Call log: cannot clear:" << q.lastError().text();
+        setWriteProblem(tr("The call log cannot be cleared: %1.").arg(reason(q.lastError())));
         return false;
     }
     q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    setWriteProblem(QString());
     emit changed();
     return true;
 }

@@ -10,36 +10,63 @@
 #include <QTimer>
 #include <QVector>
 
-// The call log on disk: one SQLite file, readable by its owner only. Calls
-// are queued in memory as they change and written together in one
-// transaction a moment later (at once when a call ends), so the windows'
-// receive paths never wait for the disk and a crash loses at most what
-// changed in the last second. If the file cannot be opened the log warns
-// and records nothing; the program runs on without it.
+class QSqlError;
+
+// The call log on disk: one SQLite file, readable by its owner only, which
+// several windows and several running copies of the program may share. The
+// file assigns each call its id when the call is first written; later states
+// of a call are queued in memory and written together by id a moment later
+// (promptly when asked), so the windows' receive paths rarely wait for the
+// disk and a crash loses at most what changed in the last second. A file
+// that cannot be used is reported through problem(); a damaged one is moved
+// aside and a new log started. The program runs on without a log.
 class CallLogStore : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int schemaVersion = 1;
+    static constexpr int schemaVersion = 2;
     static constexpr int flushDelayMs = 1000;
+    // A failed write is tried again this much later.
+    static constexpr int retryDelayMs = 5000;
+    // Two sightings of a phase of a call on one line whose starts, by the
+    // unit's timer, lie this close are the same call: the timer counts whole
+    // seconds, and two PCs' clocks and networks differ by a little.
+    static constexpr qint64 matchToleranceMs = 5000;
+    // An open call no window has seen for this long was left by a program
+    // that stopped without closing it (running windows refresh their calls
+    // every second).
+    static constexpr qint64 abandonedAfterMs = 15000;
+    // Old calls are pruned and abandoned ones closed this often while the
+    // program runs.
+    static constexpr int maintenanceIntervalMs = 24 * 3600 * 1000;
+
+    enum class Write { Batched, Promptly };
 
     // "calllog.sqlite" in the user's data location.
     static QString defaultPath();
-    // Name and location without case or white space, or empty when the name
-    // is empty: calls with the same key come from the same caller.
-    static QString callerKey(const QString& name, const QString& location);
+    // A name or a location without case or white space: calls whose name
+    // keys are equal come from callers of the same name.
+    static QString textKey(const QString& text);
 
     explicit CallLogStore(const QString& path = defaultPath(), QObject* parent = nullptr);
     ~CallLogStore() override;
 
     bool isOpen() const { return open; }
     QString path() const { return filePath; }
+    // What is wrong with the log, in words for the user; empty when nothing.
+    QString problem() const;
 
-    // A new call's id, never used before in this file.
-    qint64 newCallId();
-    // Takes the latest state of a call; written with the next flush.
-    void queue(const CallRecord& call);
+    // The stored call a window sees on a line: a call of the same unit and
+    // line whose end no window saw, in the same phase since the same moment
+    // (within matchToleranceMs), reopened and returned as stored; else
+    // `seen`, added as a new call. Written at once, so that the next window
+    // or program to see the call finds it. The result has id 0 when the
+    // file cannot be written; `found` tells whether the call was there.
+    CallRecord attach(const CallRecord& seen, bool* found = nullptr);
+    // Takes the latest state of a stored call; written by id with the next
+    // flush. A call deleted meanwhile (cleared, pruned) stays deleted.
+    void queue(const CallRecord& call, Write when = Write::Batched);
     bool hasQueued() const { return !pending.isEmpty(); }
 
     // Calls that started in [from, to] (local dates, both included; an
@@ -47,33 +74,60 @@ public:
     // case-insensitively; newest first. Writes what is queued first.
     QVector<CallRecord> calls(const QString& filter = QString(), const QDate& from = QDate(),
                               const QDate& to = QDate());
-    // The caller's calls other than `exceptId`, newest first.
-    QVector<CallRecord> callsOfCaller(const QString& key, qint64 exceptId);
+    // Earlier calls of the caller `name` from `location` on a line of
+    // `unitKey`, newest first: calls with the same name and location from
+    // any unit, and, where either location is empty, calls with the same
+    // name on the same unit. `callId` is the line's call, if any: neither it,
+    // nor a call after its start, nor a part of it cut off unseen on the
+    // same line counts.
+    QVector<CallRecord> earlierCalls(const QString& unitKey, const QString& name,
+                                     const QString& location, qint64 callId);
 
     // Deletes calls that started more than `days` days before `now` (ms
     // since the epoch); returns how many went.
     int prune(int days, qint64 now);
-    // Deletes every call, queued ones included.
+    // Keeps calls for `days` days: prunes now and then daily.
+    void setRetention(int days);
+    int retention() const { return retentionDays; }
+    // Closes calls that no window has seen for abandonedAfterMs before
+    // `now`, at the time they were last seen, marked so; returns how many.
+    int closeAbandoned(qint64 now);
+    // Deletes every call, queued ones included; false (with problem() set)
+    // when the file could not be changed.
     bool clear();
 
 signals:
-    // The file holds new content (after a flush, prune or clear).
+    // The file holds new content (after a write, prune or clear; a call
+    // added by attach() is told on the next pass of the event loop).
     void changed();
+    void problemChanged(const QString& problem);
 
 public slots:
     // Writes every queued call in one transaction.
     void flush();
 
 private:
-    bool openDatabase();
-    bool migrate();
+    enum class Opened { Yes, No, Damaged };
+    Opened openDatabase();
+    void closeDatabase();
+    bool moveAside(QString* newName);
+    bool migrate(QSqlError* error);
     QVector<CallRecord> select(const QString& where, const QVariantList& values);
+    void setOpenProblem(const QString& text);
+    void setWriteProblem(const QString& text);
+    void maintain();
 
     QString filePath;
     QString connectionName;
     QSqlDatabase db;
     bool open = false;
-    qint64 lastId = 0;
+    QString openProblem;
+    QString writeProblem;
     QHash<qint64, CallRecord> pending;
+    // A call was added and changed() not emitted yet.
+    bool unannounced = false;
     QTimer flushTimer;
+    // A child, so that a test can find it and play a day faster.
+    QTimer maintenanceTimer;
+    int retentionDays = 0;
 };

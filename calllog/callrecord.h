@@ -5,9 +5,14 @@
 
 // One call on one line of one unit as the log keeps it. Times are
 // milliseconds since the epoch (UTC); 0 means "did not happen" (or was not
-// seen). Durations count whole seconds of the states seen.
+// seen). Durations count whole seconds of the states seen; while the call
+// runs they count up to `lastSeen`.
 struct CallRecord
 {
+    // What the line is doing in the call; `Idle` is no call.
+    enum class Phase { Idle, Ringing, Waiting, Talking, Holding, OnAir };
+
+    // Assigned by the file when the call is first written; 0 before.
     qint64 id = 0;
     QString unitKey;
     uint line = 0;
@@ -27,4 +32,14 @@ struct CallRecord
     QString notes;
     QString gender;
     QString mood;
+    // The phase last seen and when it began by the unit's timer: a window
+    // that sees the line later in the same phase since the same moment sees
+    // the same call.
+    Phase phase = Phase::Idle;
+    qint64 phaseSince = 0;
+    // The last moment a window saw the call going on.
+    qint64 lastSeen = 0;
+    // Ended at `lastSeen` because no window saw it end (a closed window, a
+    // lost connection, a crash).
+    bool endUnseen = false;
 };

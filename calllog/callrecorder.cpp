@@ -13,9 +13,22 @@ namespace {
 // that it says more about the unit than about the call.
 constexpr qint64 longestStateMs = 24 * 3600 * 1000;
 
+// A call whose totals do not move (ringing, talking, waiting) has its time
+// last seen written this often: often enough that no other program takes it
+// for abandoned, rarely enough that twelve ringing lines cost next to
+// nothing.
+constexpr qint64 seenRefreshMs = 5000;
+static_assert(2 * seenRefreshMs + CallLogStore::flushDelayMs < CallLogStore::abandonedAfterMs,
+              "a watched call is never taken for abandoned");
+
 bool hasCaller(const LineAttributes& a)
 {
     return !a.name.isEmpty() || !a.location.isEmpty() || !a.topic.isEmpty() || !a.notes.isEmpty();
+}
+
+bool hasCaller(const CallRecord& r)
+{
+    return !r.name.isEmpty() || !r.location.isEmpty() || !r.topic.isEmpty() || !r.notes.isEmpty();
 }
 
 void takeCaller(CallRecord& r, const LineAttributes& a)
@@ -28,23 +41,34 @@ void takeCaller(CallRecord& r, const LineAttributes& a)
     r.mood = a.mood;
 }
 
+// The time a stored call had spent in its phase when it was last seen: its
+// totals less this are what it held before the phase began.
+qint64 runningMs(const CallRecord& r, CallRecord::Phase phase)
+{
+    return r.phase == phase ? std::max<qint64>(0, r.lastSeen - r.phaseSince) : 0;
+}
+
 } // namespace
 
-CallRecorder::CallRecorder(Lines* lines, QString unitKey, CallLogStore* store, QObject* parent)
+CallRecorder::CallRecorder(Lines* lines, IPCObject* session, QString unitKey, CallLogStore* store,
+                           QObject* parent)
     : QObject(parent), lines(lines), key(std::move(unitKey)), store(store),
-      clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+      clock([] { return QDateTime::currentMSecsSinceEpoch(); }),
+      connected(session->currentState() == IPCObject::IPC_READY)
 {
-    connect(lines, &Lines::lineStatusChanged, this, &CallRecorder::lineStatusChanged);
+    connect(lines, &Lines::lineStatusReported, this, &CallRecorder::lineStatusReported);
     connect(lines, &Lines::ancillaryChanged, this, &CallRecorder::ancillaryChanged);
     connect(lines, &Lines::lineSelected, this, &CallRecorder::lineSelected);
+    connect(session, &IPCObject::changedState, this, &CallRecorder::ipcChangedState);
+    connect(session, &IPCObject::recvTimerTick, this, &CallRecorder::ipcRecvTimerTick);
 }
 
 CallRecorder::~CallRecorder()
 {
     const qint64 now = clock();
     for (LineCall& call : calls) {
-        if (call.phase != Phase::Idle) {
-            enter(call, Phase::Idle, std::max(now, call.since));
+        if (call.record.phase != Phase::Idle && !call.lost) {
+            closeUnseen(call, now);
         }
     }
 }
@@ -83,51 +107,113 @@ CallRecorder::Phase CallRecorder::phaseOf(const QString& status)
     return Phase::Idle;
 }
 
-void CallRecorder::lineStatusChanged(uint index, const QString& status)
+void CallRecorder::lineStatusReported(uint index, const QString& status)
 {
     if (!store || index >= calls.size()) {
         return;
     }
     LineCall& call = calls[index];
     const Phase next = phaseOf(status);
-    if (call.phase == Phase::Idle && next == Phase::Idle) {
-        return;
-    }
     // The unit reports how long the line has been in this state: zero for a
     // change it has just made, more for a state that began while this window
     // was not connected.
     const qint64 now = clock();
-    const qint64 inState =
-        std::min(qint64(lines->line(index)->elapsedSeconds()) * 1000, longestStateMs);
-    if (call.phase == Phase::Idle) {
-        call.record = CallRecord();
-        call.record.id = store->newCallId();
-        call.record.unitKey = key;
-        call.record.line = index;
-        call.record.started = now - inState;
-        call.since = call.record.started;
-        call.holdMs = 0;
-        call.airMs = 0;
-        if (call.hasWaiting) {
-            takeCaller(call.record, call.waiting);
-            call.hasWaiting = false;
+    const qint64 since =
+        now - std::min(qint64(lines->line(index)->elapsedSeconds()) * 1000, longestStateMs);
+
+    if (call.lost) {
+        call.lost = false;
+        call.status = status;
+        const CallRecord& r = call.record;
+        if (next == r.phase && qAbs(since - r.phaseSince) <= CallLogStore::matchToleranceMs) {
+            // The same call went on while the window could not see it.
+            takeWaiting(call);
+            enter(call, next, r.phaseSince, now);
+            return;
         }
+        if (next == Phase::Idle) {
+            // It ended meanwhile, when the unit says the line went idle.
+            enter(call, next, std::max(since, r.phaseSince), now);
+            return;
+        }
+        // Another call: the lost one stays closed where it was last seen.
+        call.record = CallRecord();
+        begin(call, index, next, since, now);
+        return;
     }
-    enter(call, next, std::max(now - inState, call.since));
+    if (status == call.status) {
+        return; // the next ring, or a refresh of what the line showed
+    }
+    call.status = status;
+    if (call.record.phase == Phase::Idle) {
+        if (next != Phase::Idle) {
+            begin(call, index, next, since, now);
+        }
+        return;
+    }
+    enter(call, next, std::max(since, call.record.phaseSince), now);
 }
 
-void CallRecorder::enter(LineCall& call, Phase phase, qint64 at)
+void CallRecorder::begin(LineCall& call, uint index, Phase phase, qint64 since, qint64 now)
 {
     CallRecord& r = call.record;
-    const qint64 spent = at - call.since;
-    if (call.phase == Phase::Holding) {
-        call.holdMs += spent;
-    } else if (call.phase == Phase::OnAir) {
-        call.airMs += spent;
-        r.offAir = at;
+    r = CallRecord();
+    r.unitKey = key;
+    r.line = index;
+    r.started = since;
+    r.phaseSince = since;
+    r.lastSeen = now;
+    call.holdMs = 0;
+    call.airMs = 0;
+    takeWaiting(call);
+    enter(call, phase, since, now);
+}
+
+// Finds the call in the store, or adds it: another window or program may
+// have seen it first, and then its times, totals and caller come from there.
+void CallRecorder::attach(LineCall& call)
+{
+    const CallRecord seen = call.record;
+    bool found = false;
+    const CallRecord stored = store->attach(seen, &found);
+    if (!stored.id) {
+        return; // tried again at the next write
     }
-    call.phase = phase;
-    call.since = at;
+    if (!found) {
+        call.record.id = stored.id;
+        return;
+    }
+    call.record = stored;
+    CallRecord& r = call.record;
+    call.holdMs = std::max<qint64>(0, r.holdSeconds * 1000LL - runningMs(r, Phase::Holding));
+    call.airMs = std::max<qint64>(0, r.airSeconds * 1000LL - runningMs(r, Phase::OnAir));
+    if (hasCaller(seen)) {
+        r.name = seen.name;
+        r.location = seen.location;
+        r.topic = seen.topic;
+        r.notes = seen.notes;
+        r.gender = seen.gender;
+        r.mood = seen.mood;
+    }
+    r.lastSeen = seen.lastSeen;
+}
+
+// The call goes into `phase` at `at` (a new phase, or the same one going on
+// after a reconnect), seen now.
+void CallRecorder::enter(LineCall& call, Phase phase, qint64 at, qint64 now)
+{
+    CallRecord& r = call.record;
+    if (phase != r.phase || at != r.phaseSince) {
+        const qint64 spent = std::max<qint64>(0, at - r.phaseSince);
+        if (r.phase == Phase::Holding) {
+            call.holdMs += spent;
+        } else if (r.phase == Phase::OnAir) {
+            call.airMs += spent;
+            r.offAir = at;
+        }
+        r.phase = phase;
+        r.phaseSince = at;
+    }
     switch (phase) {
     case Phase::Ringing:
         if (!r.rang && !r.answered) {
@@ -150,18 +236,98 @@ void CallRecorder::enter(LineCall& call, Phase phase, qint64 at)
     case Phase::Waiting:
         break;
     }
-    r.holdSeconds = int(call.holdMs / 1000);
-    r.airSeconds = int(call.airMs / 1000);
-    queue(call);
+    r.endUnseen = false;
+    r.lastSeen = std::max(now, at);
+    write(call, true);
     if (phase == Phase::Idle) {
         call.record = CallRecord();
     }
 }
 
-void CallRecorder::queue(LineCall& call)
+void CallRecorder::closeUnseen(LineCall& call, qint64 at)
 {
-    if (store) {
-        store->queue(call.record);
+    call.record.lastSeen = at;
+    if (!store || !call.record.id) {
+        return;
+    }
+    CallRecord closed = call.record;
+    const qint64 running = std::max<qint64>(0, at - closed.phaseSince);
+    closed.holdSeconds = int((call.holdMs + (closed.phase == Phase::Holding ? running : 0)) / 1000);
+    closed.airSeconds = int((call.airMs + (closed.phase == Phase::OnAir ? running : 0)) / 1000);
+    if (closed.phase == Phase::OnAir) {
+        closed.offAir = at;
+    }
+    closed.ended = at;
+    closed.endUnseen = true;
+    // The phase stays: a window that sees the call go on finds it by it.
+    store->queue(closed, CallLogStore::Write::Promptly);
+}
+
+void CallRecorder::takeWaiting(LineCall& call)
+{
+    if (call.hasWaiting) {
+        takeCaller(call.record, call.waiting);
+        call.hasWaiting = false;
+    }
+}
+
+// Hands the call to the store, added (or found) first if it is not there
+// yet, with its totals up to the time last seen.
+void CallRecorder::write(LineCall& call, bool promptly)
+{
+    if (!store) {
+        return;
+    }
+    CallRecord& r = call.record;
+    if (!r.id) {
+        attach(call);
+        if (!r.id) {
+            return;
+        }
+    }
+    const qint64 until = r.phase == Phase::Idle ? r.ended : r.lastSeen;
+    const qint64 running = std::max<qint64>(0, until - r.phaseSince);
+    r.holdSeconds = int((call.holdMs + (r.phase == Phase::Holding ? running : 0)) / 1000);
+    r.airSeconds = int((call.airMs + (r.phase == Phase::OnAir ? running : 0)) / 1000);
+    call.writtenSeen = r.lastSeen;
+    store->queue(r, promptly ? CallLogStore::Write::Promptly : CallLogStore::Write::Batched);
+}
+
+void CallRecorder::ipcChangedState(IPCObject::IPC_STATE state)
+{
+    if (state == IPCObject::IPC_READY) {
+        connected = true;
+        return;
+    }
+    if (!connected) {
+        return;
+    }
+    connected = false;
+    const qint64 now = clock();
+    for (LineCall& call : calls) {
+        if (call.record.phase != Phase::Idle && !call.lost) {
+            closeUnseen(call, now);
+            call.lost = true;
+        }
+    }
+}
+
+void CallRecorder::ipcRecvTimerTick(const Message&)
+{
+    if (!connected || !store) {
+        return;
+    }
+    const qint64 now = clock();
+    for (LineCall& call : calls) {
+        CallRecord& r = call.record;
+        if (r.phase == Phase::Idle || call.lost) {
+            continue;
+        }
+        r.lastSeen = now;
+        const bool totalsMove = r.phase == Phase::Holding || r.phase == Phase::OnAir;
+        if (totalsMove || now - call.writtenSeen >= seenRefreshMs) {
+            write(call, false);
+        }
     }
 }
 
@@ -171,14 +337,14 @@ void CallRecorder::ancillaryChanged(uint index, LineAttributes& attributes, bool
         return;
     }
     LineCall& call = calls[index];
-    if (call.phase == Phase::Idle) {
+    if (call.record.phase == Phase::Idle || call.lost) {
         call.waiting = attributes;
         call.hasWaiting = hasCaller(attributes);
     } else if (hasCaller(attributes)) {
         // An empty set is the reset that follows some state changes, not a
         // screener wiping the caller: the call keeps what it had.
         takeCaller(call.record, attributes);
-        queue(call);
+        write(call, false);
     }
     if (index == lines->selected()) {
         emit callerShown(key, index, attributes.name, attributes.location, call.record.id);

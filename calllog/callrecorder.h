@@ -3,6 +3,7 @@
 #include "calllog/callrecord.h"
 #include "lines/lineattributes.h"
 #include "lines/lines.h"
+#include "session/ipcobject.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,17 +13,20 @@
 #include <functional>
 
 class CallLogStore;
+class Message;
 
 // Turns one unit window's line reports into calls for the log. A call
 // begins when a line leaves an idle-like state (idle, disabled, busied out,
-// not installed, unknown) and ends when it returns to one or the window
-// closes. A lost connection neither ends nor splits a call: the lines keep
-// their status through a reconnect, so a line that is still in its call
-// after the refresh changes nothing, and one that comes back idle ends the
-// call when the unit says its idle state began (its "time"), not at the
-// moment the refresh arrived. Each change queues a copy of the call with
-// the store, which writes later: no disk work happens here.
-// Stands beside the surface: it draws and sends nothing.
+// not installed, unknown) and ends when it returns to one. A call first
+// seen on a line is looked up in the store (another window or program may
+// have seen it already) or added; later changes queue a copy with the
+// store, which writes it by id, and the unit's timer ticks bring the
+// running totals and the time last seen up to date. When the connection
+// goes, or the window closes, the open calls are closed where they were
+// last seen, marked so. After a reconnect a line continues its call only if
+// it is in the same phase since the same moment by the unit's timer; one
+// that has come back idle ends the call when its idle state began; anything
+// else is a new call. Stands beside the surface: it draws and sends nothing.
 class CallRecorder : public QObject
 {
     Q_OBJECT
@@ -30,8 +34,9 @@ class CallRecorder : public QObject
 public:
     using Clock = std::function<qint64()>;
 
-    CallRecorder(Lines* lines, QString unitKey, CallLogStore* store, QObject* parent = nullptr);
-    // Ends the calls still open, as the window closes.
+    CallRecorder(Lines* lines, IPCObject* session, QString unitKey, CallLogStore* store,
+                 QObject* parent = nullptr);
+    // Closes the calls still open, as the window closes.
     ~CallRecorder() override;
 
     // Milliseconds since the epoch; the system clock unless a test sets one.
@@ -47,31 +52,44 @@ signals:
                      const QString& location, qint64 callId);
 
 public slots:
-    void lineStatusChanged(uint index, const QString& status);
+    void lineStatusReported(uint index, const QString& status);
     void ancillaryChanged(uint index, LineAttributes& attributes, bool local);
     void lineSelected(uint index, LineAttributes& attributes);
+    void ipcChangedState(IPCObject::IPC_STATE state);
+    void ipcRecvTimerTick(const Message& message);
 
 private:
-    enum class Phase { Idle, Ringing, Waiting, Talking, Holding, OnAir };
+    using Phase = CallRecord::Phase;
     struct LineCall
     {
         CallRecord record;
-        Phase phase = Phase::Idle;
-        qint64 since = 0;
+        // The raw status last reported: a repeat of it changes nothing.
+        QString status;
+        // Time on hold and on air before the current phase began.
         qint64 holdMs = 0;
         qint64 airMs = 0;
-        // Caller data that came while the line had no call.
+        // Caller data that came while the line had no call (or had lost it).
         LineAttributes waiting;
         bool hasWaiting = false;
+        // Closed when the connection went; the line's first report after
+        // the reconnect tells whether it goes on.
+        bool lost = false;
+        // The time last seen as last handed to the store.
+        qint64 writtenSeen = 0;
     };
 
     static Phase phaseOf(const QString& status);
-    void enter(LineCall& call, Phase phase, qint64 at);
-    void queue(LineCall& call);
+    void begin(LineCall& call, uint index, Phase phase, qint64 since, qint64 now);
+    void attach(LineCall& call);
+    void enter(LineCall& call, Phase phase, qint64 at, qint64 now);
+    void closeUnseen(LineCall& call, qint64 at);
+    void takeWaiting(LineCall& call);
+    void write(LineCall& call, bool promptly);
 
     Lines* lines;
     QString key;
     QPointer<CallLogStore> store;
     Clock clock;
+    bool connected = false;
     std::array<LineCall, Lines::maxLines> calls;
 };

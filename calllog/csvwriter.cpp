@@ -1,14 +1,12 @@
 #include "calllog/csvwriter.h"
 
+const char CsvWriter::byteOrderMark[] = "\xEF\xBB\xBF";
+
 QString CsvWriter::field(const QString& cell)
 {
     QString text = cell;
-    if (!text.isEmpty()) {
-        const QChar first = text.at(0);
-        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
-            first == QLatin1Char('@')) {
-            text.prepend(QLatin1Char('\''));
-        }
+    if (!text.isEmpty() && QStringLiteral("=+-@\t\r").contains(text.at(0))) {
+        text.prepend(QLatin1Char('\''));
     }
     const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
                        text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));

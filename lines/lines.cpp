@@ -81,13 +81,10 @@ void Lines::ipcRecvLineStatus(const Message& message)
     const QString previous = lines[lineId]->statusText();
     lines[lineId]->updateStatus(status, locked, overrideFlag, priority, ringNum, time, utility,
                                 location);
-    if (previous == status) {
-        return;
-    }
-    if (lineId < linesInUse() && status == QLatin1String("ringing")) {
+    if (previous != status && lineId < linesInUse() && status == QLatin1String("ringing")) {
         emit lineRinging(lineId);
     }
-    emit lineStatusChanged(lineId, status);
+    emit lineStatusReported(lineId, status);
 }
 
 void Lines::ipcRecvAncillaryData(const Message& message)

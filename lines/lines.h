@@ -40,9 +40,10 @@ signals:
     void ancillaryChanged(uint index, LineAttributes& attributes, bool local);
     // A shown line that was not ringing has started to.
     void lineRinging(uint index);
-    // A line's raw status text differs from the one it had; emitted after
-    // the line has applied it.
-    void lineStatusChanged(uint index, const QString& status);
+    // A line has applied a "line_status", changed or not: the next ring and
+    // the refresh after a reconnect repeat the status the line had, with the
+    // unit's timer of it.
+    void lineStatusReported(uint index, const QString& status);
 
 public slots:
     void changeAssociation(bool assoc, Surface* surf);

@@ -198,7 +198,7 @@ ZAVIGui::~ZAVIGui()
 void ZAVIGui::setCallLog(CallLogStore* store)
 {
     delete recorder;
-    recorder = store ? new CallRecorder(lines, unitKey, store) : nullptr;
+    recorder = store ? new CallRecorder(lines, &session, unitKey, store) : nullptr;
 }
 
 void ZAVIGui::startConnecting()

@@ -11,14 +11,18 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -38,16 +42,23 @@ qint64 todayAt(int daysAgo, int hour, int minute = 0)
         .toMSecsSinceEpoch();
 }
 
-CallRecord makeCall(CallLogStore& store, qint64 started, uint line, const QString& name,
-                    const QString& location, const QString& topic, int hold, int air)
+CallRecord makeCall(qint64 started, uint line, const QString& name, const QString& location,
+                    const QString& topic, int hold, int air)
 {
     CallRecord c;
-    c.id = store.newCallId();
     c.unitKey = QStringLiteral("studio:8080");
     c.line = line;
     c.started = started;
     c.rang = started;
+    if (hold + air > 0) {
+        c.answered = started + 5000;
+    }
+    if (air > 0) {
+        c.onAir = c.answered + hold * 1000;
+        c.offAir = c.onAir + air * 1000;
+    }
     c.ended = started + (hold + air + 30) * 1000;
+    c.lastSeen = c.ended;
     c.holdSeconds = hold;
     c.airSeconds = air;
     c.name = name;
@@ -55,6 +66,73 @@ CallRecord makeCall(CallLogStore& store, qint64 started, uint line, const QStrin
     c.topic = topic;
     return c;
 }
+
+qint64 addCall(CallLogStore& store, qint64 started, uint line, const QString& name,
+               const QString& location, const QString& topic, int hold, int air)
+{
+    return store.attach(makeCall(started, line, name, location, topic, hold, air)).id;
+}
+
+// Reads CSV text as a spreadsheet does (RFC 4180): quoted fields may hold
+// commas, quotes (doubled) and line breaks; records end with CRLF.
+QVector<QStringList> readCsv(const QString& text)
+{
+    QVector<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            row.append(field);
+            field.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                   text.at(i + 1) == QLatin1Char('\n')) {
+            row.append(field);
+            field.clear();
+            rows.append(row);
+            row.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+// Holds the log's write lock as another program would.
+struct LockHolder
+{
+    explicit LockHolder(const QString& path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        locked = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~LockHolder()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    const QString name = QStringLiteral("lock holder");
+    bool locked = false;
+};
 
 QString cell(QTableView* view, int row, int column)
 {
@@ -95,15 +173,20 @@ private slots:
     void rowsNewestFirstWithProducerColumns();
     void filterTextAndDateRange();
     void sortingByColumnValues();
-    void exportWritesTheShownRows();
+    void exportReadsBackInASpreadsheet();
     void exportToAnUnwritablePlaceFails();
+    void exportStartsInTheDocumentsFolder();
     void clearOnlyAfterConfirming();
+    void failedClearIsReported();
+    void problemsAreShown();
     void followsTheStoresWrites();
     void endDateMovesOnAtMidnight();
     void repeatCallerPanel();
+    void repeatCallerByNameAlone();
     void retentionSetting();
 
     void mainWindowPrunesAtStartAndOpensTheLog();
+    void mainWindowSaysWhenTheLogIsUnusable();
     void unitWindowCallsReachTheLog();
 
 private:
@@ -118,6 +201,10 @@ private:
 void TestCallLogWindow::initTestCase()
 {
     QVERIFY(home.isValid());
+    // The documents folder and every other user folder lie in the test's
+    // own home.
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
     // The main window's log goes to a test location, never the user's.
     QStandardPaths::setTestModeEnabled(true);
@@ -144,26 +231,32 @@ void TestCallLogWindow::cleanup()
 void TestCallLogWindow::seed()
 {
     CallLogStore& s = *store;
-    s.queue(makeCall(s, todayAt(0, 9), 1, "Ann Smith", "Tulsa", "Transit levy", 65, 3700));
-    s.queue(
-        makeCall(s, todayAt(0, 10), 3, "Bob Jones", "Enid, OK", "=HYPERLINK(\"x\") levy", 5, 600));
-    s.queue(makeCall(s, todayAt(1, 16), 0, "Cy Ng", "Ada", "Potholes", 0, 95));
-    s.queue(makeCall(s, todayAt(3, 8), 1, "ANN  SMITH", "tulsa", "Schools", 10, 0));
-    s.queue(makeCall(s, todayAt(10, 12), 2, "Dee Park", "Tulsa", "Parks", 30, 30));
+    addCall(s, todayAt(0, 9), 1, "Ann Smith", "Tulsa", "Transit levy", 65, 3700);
+    CallRecord bob =
+        makeCall(todayAt(0, 10), 3, "Bob Jones", "Enid, OK", "=HYPERLINK(\"x\") levy", 5, 600);
+    bob.notes = QStringLiteral("says \"hi\"\r\nthen\t@home");
+    bob.gender = QStringLiteral("male");
+    bob.mood = QStringLiteral("angry");
+    s.attach(bob);
+    addCall(s, todayAt(1, 16), 0, "Cy Ng", "Ada", "Potholes", 0, 95);
+    addCall(s, todayAt(3, 8), 1, "ANN  SMITH", "tulsa", "Schools", 10, 0);
+    addCall(s, todayAt(10, 12), 2, "Dee Park", "Tulsa", "Parks", 30, 30);
     // Ann again, on the line now.
-    CallRecord now = makeCall(s, todayAt(0, 11), 4, "Ann Smith", "Tulsa", "Levy vote", 0, 0);
+    CallRecord now = makeCall(todayAt(0, 11), 4, "Ann Smith", "Tulsa", "Levy vote", 0, 0);
     now.ended = 0;
-    annNow = now.id;
-    s.queue(now);
-    s.flush();
+    now.lastSeen = QDateTime::currentMSecsSinceEpoch();
+    now.phase = CallRecord::Phase::Ringing;
+    now.phaseSince = now.started;
+    annNow = s.attach(now).id;
+    QVERIFY(annNow);
 }
 
 void TestCallLogWindow::rowsNewestFirstWithProducerColumns()
 {
     QCOMPARE(window->windowTitle(), QStringLiteral("Call Log"));
     QTableView* view = window->table();
-    const QStringList headers{"Time",     "Unit",  "Line",    "Name",
-                              "Location", "Topic", "On Hold", "On Air"};
+    const QStringList headers{"Time",  "Unit",    "Line",   "Name",   "Location",
+                              "Topic", "On Hold", "On Air", "Outcome"};
     QCOMPARE(view->model()->columnCount(), headers.size());
     for (int c = 0; c < headers.size(); ++c) {
         QCOMPARE(view->model()->headerData(c, Qt::Horizontal).toString(), headers.at(c));
@@ -182,6 +275,8 @@ void TestCallLogWindow::rowsNewestFirstWithProducerColumns()
     QCOMPARE(cell(view, 2, CallLogModel::OnAir), QStringLiteral("1:01:40"));
     QCOMPARE(cell(view, 3, CallLogModel::OnHold), QStringLiteral("0:00"));
     QCOMPARE(cell(view, 1, CallLogModel::OnAir), QStringLiteral("10:00"));
+    QCOMPARE(column(view, CallLogModel::Outcome),
+             QStringList({"In progress", "Aired", "Aired", "Aired", "Answered"}));
 }
 
 void TestCallLogWindow::filterTextAndDateRange()
@@ -233,7 +328,7 @@ void TestCallLogWindow::sortingByColumnValues()
     QCOMPARE(column(view, CallLogModel::Topic).first(), QStringLiteral("Levy vote"));
 }
 
-void TestCallLogWindow::exportWritesTheShownRows()
+void TestCallLogWindow::exportReadsBackInASpreadsheet()
 {
     window->filterField()->setText(QStringLiteral("levy"));
     window->table()->sortByColumn(CallLogModel::OnAir, Qt::DescendingOrder);
@@ -241,22 +336,90 @@ void TestCallLogWindow::exportWritesTheShownRows()
     QVERIFY(window->exportTo(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    auto time = [](int hour) {
-        return QDateTime::fromMSecsSinceEpoch(todayAt(0, hour))
-            .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QByteArray bytes = file.readAll();
+    // UTF-8 by its byte order mark, which is all a spreadsheet goes by.
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QVector<QStringList> rows = readCsv(QString::fromUtf8(bytes.mid(3)));
+
+    const QStringList header{"Started",
+                             "Unit",
+                             "Line",
+                             "Name",
+                             "Location",
+                             "Topic",
+                             "Notes",
+                             "Gender",
+                             "Mood",
+                             "Rang",
+                             "Answered",
+                             "On Air At",
+                             "Off Air At",
+                             "Ended",
+                             "On Hold (h:mm:ss)",
+                             "On Air (h:mm:ss)",
+                             "Outcome"};
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(0), header);
+    auto time = [](qint64 ms) {
+        return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     };
-    const QString expected =
-        QStringLiteral("Time,Unit,Line,Name,Location,Topic,On Hold,On Air\r\n") + time(9) +
-        QStringLiteral(",studio:8080,2,Ann Smith,Tulsa,Transit levy,1:05,1:01:40\r\n") + time(10) +
-        QStringLiteral(",studio:8080,4,Bob Jones,\"Enid, OK\",\"'=HYPERLINK(\"\"x\"\") levy\","
-                       "0:05,10:00\r\n") +
-        time(11) + QStringLiteral(",studio:8080,5,Ann Smith,Tulsa,Levy vote,0:00,0:00\r\n");
-    QCOMPARE(QString::fromUtf8(file.readAll()), expected);
+    // The shown rows in the shown order, every field of each.
+    const QStringList ann = rows.at(1);
+    QCOMPARE(ann.mid(0, 6), QStringList({time(todayAt(0, 9)), "studio:8080", "2", "Ann Smith",
+                                         "Tulsa", "Transit levy"}));
+    QCOMPARE(ann.at(10), time(todayAt(0, 9) + 5000));
+    QCOMPARE(ann.at(11), time(todayAt(0, 9) + 70000));
+    QCOMPARE(ann.mid(14), QStringList({"0:01:05", "1:01:40", "Aired"}));
+    const QStringList bob = rows.at(2);
+    QCOMPARE(bob.at(3), QStringLiteral("Bob Jones"));
+    QCOMPARE(bob.at(4), QStringLiteral("Enid, OK"));
+    QCOMPARE(bob.at(5), QStringLiteral("'=HYPERLINK(\"x\") levy"));
+    QCOMPARE(bob.at(6), QStringLiteral("says \"hi\"\r\nthen\t@home"));
+    QCOMPARE(bob.mid(7, 2), QStringList({"male", "angry"}));
+    QCOMPARE(bob.at(13), time(todayAt(0, 10) + 635000));
+    QCOMPARE(bob.mid(14), QStringList({"0:00:05", "0:10:00", "Aired"}));
+    const QStringList now = rows.at(3);
+    QCOMPARE(now.at(5), QStringLiteral("Levy vote"));
+    QCOMPARE(now.mid(10, 5), QStringList({"", "", "", "", "0:00:00"}));
+    QCOMPARE(now.last(), QStringLiteral("In progress"));
+
+    // No duration a spreadsheet could take for a time of day, and no cell
+    // it could take for a formula.
+    const QRegularExpression duration(QStringLiteral("^\\d+:\\d\\d:\\d\\d$"));
+    for (const QStringList& row : rows.mid(1)) {
+        QCOMPARE(row.size(), header.size());
+        QVERIFY2(duration.match(row.at(14)).hasMatch() && duration.match(row.at(15)).hasMatch(),
+                 qPrintable(row.join('|')));
+        for (const QString& cell : row) {
+            QVERIFY2(cell.isEmpty() || !QStringLiteral("=+-@\t\r").contains(cell.at(0)),
+                     qPrintable(cell));
+        }
+    }
 }
 
 void TestCallLogWindow::exportToAnUnwritablePlaceFails()
 {
     QVERIFY(!window->exportTo(home.filePath(QStringLiteral("no/such/folder/export.csv"))));
+}
+
+void TestCallLogWindow::exportStartsInTheDocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(documents.startsWith(home.path()));
+    QVERIFY(QDir().mkpath(documents));
+    QString shownFolder;
+    QString shownFile;
+    whenModalOpens(this, [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        shownFolder = dialog->directory().absolutePath();
+        shownFile = dialog->selectedFiles().value(0);
+        dialog->reject();
+    });
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("exportButton")),
+                      Qt::LeftButton);
+    QCOMPARE(shownFolder, QDir(documents).absolutePath());
+    QCOMPARE(shownFile, QDir(documents).filePath(QStringLiteral("call-log.csv")));
 }
 
 void TestCallLogWindow::clearOnlyAfterConfirming()
@@ -274,13 +437,97 @@ void TestCallLogWindow::clearOnlyAfterConfirming()
     QVERIFY(store->calls().isEmpty());
 }
 
+void TestCallLogWindow::failedClearIsReported()
+{
+    // GIVEN another program holding the log's write lock
+    LockHolder lock(store->path());
+    QVERIFY(lock.locked);
+    QString warning;
+    // WHEN the user clears the log and confirms
+    whenModalOpens(this, [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        whenModalOpens(this, [&](QWidget* next) {
+            auto* report = qobject_cast<QMessageBox*>(next);
+            QVERIFY(report);
+            warning = report->text();
+            QTest::mouseClick(report->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("clearButton")),
+                      Qt::LeftButton);
+    // THEN it says the log was not cleared, and why, here and in the window
+    QVERIFY2(warning.contains(QStringLiteral("was not cleared")) &&
+                 warning.contains(QStringLiteral("locked")),
+             qPrintable(warning));
+    QVERIFY(window->problemText()->isVisible());
+    QVERIFY2(window->problemText()->text().contains(QStringLiteral("cannot be cleared")),
+             qPrintable(window->problemText()->text()));
+    QCOMPARE(window->table()->model()->rowCount(), 5);
+}
+
+void TestCallLogWindow::problemsAreShown()
+{
+    QVERIFY(!window->problemText()->isVisible());
+    // A write that fails while another program holds the file says so, and
+    // the message goes when writing works again.
+    CallRecord call = makeCall(todayAt(0, 0, 5), 7, "Eve Lam", "Hilltop", "Choir", 0, 0);
+    call = store->attach(call);
+    {
+        LockHolder lock(store->path());
+        QVERIFY(lock.locked);
+        call.topic = QStringLiteral("Choir trip");
+        store->queue(call);
+        store->flush();
+        QVERIFY(window->problemText()->isVisible());
+        QVERIFY2(window->problemText()->text().contains(QStringLiteral("cannot be written")),
+                 qPrintable(window->problemText()->text()));
+    }
+    store->flush();
+    QVERIFY(!window->problemText()->isVisible());
+
+    // A damaged file is moved aside, and a window opened on the new log
+    // says where the old one went.
+    const QString path = home.filePath(QStringLiteral("damaged/calllog.sqlite"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("not a database, just text\n").repeated(100));
+    }
+    CallLogStore damaged(path);
+    QVERIFY(damaged.isOpen());
+    CallLogWindow other(&damaged);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(other.problemText()->isVisible());
+    QVERIFY2(other.problemText()->text().contains(QStringLiteral("was damaged")) &&
+                 other.problemText()->text().contains(QStringLiteral("calllog-damaged-")),
+             qPrintable(other.problemText()->text()));
+}
+
 void TestCallLogWindow::followsTheStoresWrites()
 {
     QSignalSpy changed(store.get(), &CallLogStore::changed);
-    store->queue(makeCall(*store, todayAt(0, 0, 1), 5, "Eve Lam", "Hilltop", "Choir", 0, 0));
+    addCall(*store, todayAt(0, 0, 1), 5, "Eve Lam", "Hilltop", "Choir", 0, 0);
     QVERIFY(changed.wait(3 * CallLogStore::flushDelayMs));
     QCOMPARE(window->table()->model()->rowCount(), 6);
     QVERIFY(column(window->table(), CallLogModel::Name).contains(QStringLiteral("Eve Lam")));
+
+    // A running call's totals move on in place: the row the user picked
+    // stays picked.
+    QTableView* view = window->table();
+    view->selectRow(0);
+    QCOMPARE(cell(view, 0, CallLogModel::Name), QStringLiteral("Ann Smith"));
+    CallRecord now = store->calls().first();
+    QCOMPARE(now.id, annNow);
+    now.holdSeconds = 125;
+    store->queue(now);
+    QVERIFY(changed.wait(3 * CallLogStore::flushDelayMs));
+    QCOMPARE(cell(view, 0, CallLogModel::OnHold), QStringLiteral("2:05"));
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(view->selectionModel()->selectedRows().first().row(), 0);
 }
 
 void TestCallLogWindow::endDateMovesOnAtMidnight()
@@ -291,8 +538,8 @@ void TestCallLogWindow::endDateMovesOnAtMidnight()
     QVERIFY(to);
     const int before = window->table()->model()->rowCount();
     const auto callAt = [this](const QDate& on, const QString& name) {
-        store->queue(makeCall(*store, QDateTime(on, QTime(0, 5)).toMSecsSinceEpoch(), 2, name,
-                              QStringLiteral("Ada"), QStringLiteral("Night shift"), 0, 0));
+        addCall(*store, QDateTime(on, QTime(0, 5)).toMSecsSinceEpoch(), 2, name,
+                QStringLiteral("Ada"), QStringLiteral("Night shift"), 0, 0);
         store->flush();
     };
 
@@ -324,7 +571,9 @@ void TestCallLogWindow::repeatCallerPanel()
                        QStringLiteral("TULSA"), annNow);
     QVERIFY2(summary->text().contains(QStringLiteral("Line 5 of studio:8080")),
              qPrintable(summary->text()));
-    QVERIFY2(summary->text().contains(QStringLiteral("has called 2 times before")),
+    QVERIFY2(summary->text().contains(QStringLiteral("possible repeat caller")) &&
+                 summary->text().contains(QStringLiteral("has called 2 times before (the same "
+                                                         "name and location)")),
              qPrintable(summary->text()));
     const QString lastDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     QVERIFY2(summary->text().contains(lastDate), qPrintable(summary->text()));
@@ -334,18 +583,21 @@ void TestCallLogWindow::repeatCallerPanel()
     QVERIFY(list->item(0)->text().contains(QStringLiteral("Transit levy")));
     QVERIFY(list->item(1)->text().contains(QStringLiteral("Schools")));
 
-    // A new call of hers counts from then on, once, whether it was still
-    // queued when the panel asked (the ask writes it) or written before.
-    store->queue(makeCall(*store, todayAt(0, 8), 1, "Ann Smith", "Tulsa", "Bus fares", 0, 0));
+    // A call that becomes hers counts from then on, once, whether the
+    // change was still queued when the panel asked (the ask writes it) or
+    // written before.
+    CallRecord typo = makeCall(todayAt(0, 8), 1, "Ann Smiht", "Tulsa", "Bus fares", 0, 0);
+    typo = store->attach(typo);
+    typo.name = QStringLiteral("Ann Smith");
+    store->queue(typo);
     QVERIFY(store->hasQueued());
     window->showCaller(QStringLiteral("studio:8080"), 4, QStringLiteral("Ann Smith"),
                        QStringLiteral("Tulsa"), annNow);
     QCOMPARE(list->count(), 3);
     QVERIFY2(summary->text().contains(QStringLiteral("has called 3 times before")),
              qPrintable(summary->text()));
-    store->queue(makeCall(*store, todayAt(0, 7), 1, "Ann Smith", "Tulsa", "Tolls", 0, 0));
-    store->flush();
-    QCOMPARE(list->count(), 4);
+    addCall(*store, todayAt(0, 7), 1, "Ann Smith", "Tulsa", "Tolls", 0, 0);
+    QTRY_COMPARE(list->count(), 4);
 
     window->showCaller(QStringLiteral("studio:8080"), 0, QStringLiteral("Ann Smyth"),
                        QStringLiteral("Tulsa"), 0);
@@ -364,27 +616,108 @@ void TestCallLogWindow::repeatCallerPanel()
     QCOMPARE(list->count(), 0);
 
     // What a screener typed is shown as typed, placeholders and all.
-    store->queue(makeCall(*store, todayAt(2, 9), 6, "Eve Ross", "Ada", "Up 5%1 or %3?", 0, 0));
-    store->flush();
+    addCall(*store, todayAt(2, 9), 6, "Eve Ross", "Ada", "Up 5%1 or %3?", 0, 0);
     window->showCaller(QStringLiteral("studio:8080"), 0, QStringLiteral("Eve Ross"),
                        QStringLiteral("Ada"), 0);
     QCOMPARE(list->count(), 1);
-    QVERIFY2(list->item(0)->text().endsWith(QStringLiteral("  Up 5%1 or %3?  (line 7 of studio:8080)")),
+    QVERIFY2(list->item(0)->text().endsWith(QStringLiteral(
+                 "  Up 5%1 or %3?  (line 7 of studio:8080; same name and location)")),
              qPrintable(list->item(0)->text()));
+}
+
+void TestCallLogWindow::repeatCallerByNameAlone()
+{
+    // GIVEN a Mike without a location on each of two units, and Mike from
+    // Ada on the studio unit
+    addCall(*store, todayAt(1, 9), 0, "Mike", "", "Roads", 0, 0);
+    addCall(*store, todayAt(1, 10), 0, "Mike", "", "Rail", 0, 0);
+    addCall(*store, todayAt(1, 11), 0, "Mike", "Ada", "Ferries", 0, 0);
+    CallRecord other = makeCall(todayAt(1, 12), 0, "Mike", "", "Elsewhere", 0, 0);
+    other.unitKey = QStringLiteral("other:9000");
+    store->attach(other);
+    QLabel* summary = window->repeatSummary();
+    QListWidget* list = window->repeatCalls();
+
+    // WHEN a Mike with no location is on a studio line THEN only the
+    // studio's Mikes may be him, and the panel says it matched the name alone
+    window->showCaller(QStringLiteral("studio:8080"), 2, QStringLiteral("Mike"), QString(), 0);
+    QVERIFY2(summary->text().contains(QStringLiteral("possible repeat caller")) &&
+                 summary->text().contains(QStringLiteral("has called 3 times before (the same "
+                                                         "name on this unit)")),
+             qPrintable(summary->text()));
+    QCOMPARE(list->count(), 3);
+    for (int i = 0; i < list->count(); ++i) {
+        QVERIFY2(list->item(i)->text().endsWith(QStringLiteral("of studio:8080; same name)")),
+                 qPrintable(list->item(i)->text()));
+    }
+
+    // WHEN Mike from Ada is on the other unit THEN the Ada call matches by
+    // name and location, and that unit's Mike by name
+    window->showCaller(QStringLiteral("other:9000"), 0, QStringLiteral("mike"),
+                       QStringLiteral("ADA"), 0);
+    QVERIFY2(summary->text().contains(QStringLiteral("has called 2 times before (the same name "
+                                                     "and location, or the same name on this "
+                                                     "unit)")),
+             qPrintable(summary->text()));
+    QCOMPARE(list->count(), 2);
+    QVERIFY2(list->item(0)->text().contains(QStringLiteral("Elsewhere")) &&
+                 list->item(0)->text().endsWith(QStringLiteral("same name)")),
+             qPrintable(list->item(0)->text()));
+    QVERIFY2(list->item(1)->text().contains(QStringLiteral("Ferries")) &&
+                 list->item(1)->text().endsWith(QStringLiteral("same name and location)")),
+             qPrintable(list->item(1)->text()));
 }
 
 void TestCallLogWindow::retentionSetting()
 {
     QSettings settings(QStringLiteral("Orvane"), QStringLiteral("ZAVI Zaverid Desktop"));
+    settings.remove(QStringLiteral("callLogRetentionDays"));
     QCOMPARE(CallLogWindow::retentionDays(), 90);
-    QCOMPARE(window->retentionField()->value(), 90);
-    window->retentionField()->setValue(30);
+    window->close();
+    window = std::make_unique<CallLogWindow>(store.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QSpinBox* field = window->retentionField();
+    QCOMPARE(field->value(), 90);
+    addCall(*store, todayAt(40, 12), 0, "Old Timer", "Ada", "", 0, 0);
+    addCall(*store, todayAt(25, 12), 0, "Three Weeks", "Ada", "", 0, 0);
+    auto names = [this] {
+        QStringList out;
+        for (const CallRecord& c : store->calls()) {
+            out.append(c.name);
+        }
+        return out;
+    };
+
+    // WHEN the user types 30 and presses Enter THEN the setting is kept and
+    // older calls go at once
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("30"));
+    QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(settings.value(QStringLiteral("callLogRetentionDays")).toInt(), 30);
     QCOMPARE(CallLogWindow::retentionDays(), 30);
+    QCOMPARE(store->retention(), 30);
+    QVERIFY(!names().contains(QStringLiteral("Old Timer")));
+    QVERIFY(names().contains(QStringLiteral("Three Weeks")));
+
+    // WHEN the user steps down with the arrow key THEN nothing goes on the
+    // way; leaving the field applies the value
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(field, Qt::Key_Down);
+    }
+    QCOMPARE(field->value(), 20);
+    QVERIFY(names().contains(QStringLiteral("Three Weeks")));
+    window->filterField()->setFocus();
+    QTRY_COMPARE(store->retention(), 20);
+    QVERIFY(!names().contains(QStringLiteral("Three Weeks")));
+    QVERIFY(names().contains(QStringLiteral("Dee Park")));
+
     for (const QVariant& bad : {QVariant("soon"), QVariant(0), QVariant(-5)}) {
         settings.setValue(QStringLiteral("callLogRetentionDays"), bad);
         QCOMPARE(CallLogWindow::retentionDays(), 90);
     }
+    settings.remove(QStringLiteral("callLogRetentionDays"));
 }
 
 void TestCallLogWindow::mainWindowPrunesAtStartAndOpensTheLog()
@@ -396,9 +729,9 @@ void TestCallLogWindow::mainWindowPrunesAtStartAndOpensTheLog()
         CallLogStore log(CallLogStore::defaultPath());
         QVERIFY(log.path().startsWith(QDir::homePath()));
         log.clear();
-        log.queue(makeCall(log, now - 21 * day, 0, "Old", "A", "", 0, 0));
-        log.queue(makeCall(log, now - 19 * day, 0, "Kept", "B", "", 0, 0));
-        log.queue(makeCall(log, now - 3600000, 0, "Recent", "C", "", 0, 0));
+        addCall(log, now - 21 * day, 0, "Old", "A", "", 0, 0);
+        addCall(log, now - 19 * day, 0, "Kept", "B", "", 0, 0);
+        addCall(log, now - 3600000, 0, "Recent", "C", "", 0, 0);
     }
     MainWindow main;
     QStringList names;
@@ -423,6 +756,34 @@ void TestCallLogWindow::mainWindowPrunesAtStartAndOpensTheLog()
         .remove(QStringLiteral("callLogRetentionDays"));
 }
 
+void TestCallLogWindow::mainWindowSaysWhenTheLogIsUnusable()
+{
+    // GIVEN a folder where the log file should be
+    const QString path = CallLogStore::defaultPath();
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile::remove(path + suffix);
+    }
+    QVERIFY(QDir().mkpath(path));
+    {
+        // WHEN the program starts THEN its main window says so plainly
+        MainWindow main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto* problem = main.findChild<QLabel*>(QStringLiteral("callLogProblem"));
+        QVERIFY(problem);
+        QVERIFY(problem->isVisible());
+        QVERIFY2(problem->text().contains(QStringLiteral("cannot be used")) &&
+                     problem->text().contains(QStringLiteral("not being recorded")),
+                 qPrintable(problem->text()));
+    }
+    QVERIFY(QDir().rmdir(path));
+    // AND with a usable log it says nothing
+    MainWindow main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(!main.findChild<QLabel*>(QStringLiteral("callLogProblem"))->isVisible());
+}
+
 void TestCallLogWindow::unitWindowCallsReachTheLog()
 {
     FakeUnit unit;
@@ -431,9 +792,7 @@ void TestCallLogWindow::unitWindowCallsReachTheLog()
     seedUnits({{QStringLiteral("127.0.0.1:%1").arg(unit.port()), "screener", "pw"}});
     MainWindow main;
     main.callLogStore().clear();
-    main.callLogStore().queue(makeCall(main.callLogStore(), todayAt(1, 9), 1, "Dev Patel",
-                                       "Columbus", "Transit levy", 0, 0));
-    main.callLogStore().flush();
+    addCall(main.callLogStore(), todayAt(1, 9), 1, "Dev Patel", "Columbus", "Transit levy", 0, 0);
     QVERIFY(main.connectStoredUnit(QStringLiteral("127.0.0.1"), unit.port()));
     const QString key = QStringLiteral("127.0.0.1:%1").arg(unit.port());
     ZAVIGui* gui = main.unitWindow(key);

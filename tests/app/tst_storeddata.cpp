@@ -5,6 +5,7 @@
 #include "app/unittablemodel.h"
 
 #include "tests/support/warningrecorder.h"
+#include "tests/support/withoutpermissionoverride.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -221,7 +222,8 @@ void TestStoredData::unreadableHostTable()
         model.load();
         QCOMPARE(model.rowCount(), 0);
         model.save();
-        QVERIFY2(WarningRecorder::saw("cannot be read"), qPrintable(WarningRecorder::warnings().join('\n')));
+        QVERIFY2(WarningRecorder::saw("cannot be read"),
+                 qPrintable(WarningRecorder::warnings().join('\n')));
     }
     // THEN the stored value is left as it was
     QCOMPARE(fileBytes(settingsFile()), original);
@@ -234,7 +236,8 @@ void TestStoredData::unreadableHostTable()
         model.insertRows(0, 1);
         model.setData(model.index(0, 0), QStringLiteral("new:1"));
         model.save();
-        QVERIFY2(WarningRecorder::saw("unreadable unit list"), qPrintable(WarningRecorder::warnings().join('\n')));
+        QVERIFY2(WarningRecorder::saw("unreadable unit list"),
+                 qPrintable(WarningRecorder::warnings().join('\n')));
     }
     // THEN the new list is stored and the old value survives beside it
     QCOMPARE(storedTable().toList(), QVariantList{QVariant(QStringList{"new:1"})});
@@ -329,14 +332,9 @@ void TestStoredData::settingsThatCannotBeWritten()
     const QByteArray before = fileBytes(settingsFile());
     const QString directory = QFileInfo(settingsFile()).absolutePath();
     QVERIFY(QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner));
-    {
-        QFile probe(directory + QStringLiteral("/probe"));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.close();
-            probe.remove();
-            runWithoutOverridingPermissions();
-            return;
-        }
+    if (WithoutPermissionOverride::permissionsOverridden(directory)) {
+        runWithoutOverridingPermissions();
+        return;
     }
 
     // WHEN the program starts, the user removes a unit and the program ends
@@ -348,41 +346,25 @@ void TestStoredData::settingsThatCannotBeWritten()
         QCOMPARE(shown(model, 1, 2), QStringLiteral("pwB"));
         model.removeRows(0, 1);
         model.save();
-        QVERIFY2(WarningRecorder::saw("could not be written"), qPrintable(WarningRecorder::warnings().join('\n')));
+        QVERIFY2(WarningRecorder::saw("could not be written"),
+                 qPrintable(WarningRecorder::warnings().join('\n')));
     }
 
     // THEN the stored list is untouched
     QCOMPARE(fileBytes(settingsFile()), before);
 }
 
-// Root writes to read-only directories, so as root the test runs again in a
-// child that has lost the capabilities to override file permissions.
+// As root the test runs again in a child that cannot write to read-only
+// directories.
 void TestStoredData::runWithoutOverridingPermissions()
 {
-    if (qEnvironmentVariableIsSet("ZAVI_TEST_NO_DAC_OVERRIDE")) {
-        QFAIL("the child can still write to a read-only directory");
+    using WithoutPermissionOverride::Verdict;
+    const Verdict verdict = WithoutPermissionOverride::rerunWithoutOverride(
+        QStringLiteral("TestStoredData"), QStringLiteral("settingsThatCannotBeWritten"));
+    if (verdict.kind == Verdict::Skipped) {
+        QSKIP(qPrintable(verdict.output));
     }
-    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-    if (setpriv.isEmpty()) {
-        QSKIP("this user writes to read-only directories, and setpriv is missing");
-    }
-    const QString caps = QStringLiteral("-dac_override,-dac_read_search");
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ZAVI_TEST_NO_DAC_OVERRIDE"), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(setpriv, {QStringLiteral("--inh-caps=") + caps, QStringLiteral("--bounding-set=") + caps,
-                          QCoreApplication::applicationFilePath(),
-                          QStringLiteral("settingsThatCannotBeWritten")});
-    QVERIFY(child.waitForFinished(120000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    if (!output.contains(QLatin1String("Start testing"))) {
-        QSKIP(qPrintable(QStringLiteral("could not drop the capabilities: ") + output.trimmed()));
-    }
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
-    QVERIFY2(output.contains(QLatin1String("PASS   : TestStoredData::settingsThatCannotBeWritten()")),
-             qPrintable(output));
+    QVERIFY2(verdict.kind == Verdict::Passed, qPrintable(verdict.output));
 }
 
 // FAT and some network shares have no hard links; saving the list and
@@ -408,8 +390,8 @@ void TestStoredData::fileSystemWithoutHardLinks()
 
     const QByteArray notes = fileBytes(log);
     QVERIFY2(notes.startsWith("loaded\n"), "the shim was not loaded");
-    qInfo("refused: %d unnamed temporary files, %d hard links",
-          int(notes.count("tmpfile\n")), int(notes.count("link")));
+    qInfo("refused: %d unnamed temporary files, %d hard links", int(notes.count("tmpfile\n")),
+          int(notes.count("link")));
     QVERIFY(checkStoredList(rows, QStringLiteral("without hard links")) >= 0);
     QCOMPARE(fileBytes(keyFile()).size(), 32);
 #endif

@@ -1,14 +1,47 @@
-// A program killed in the middle of a call, and of a write, leaves a log
-// that opens with every earlier call intact.
+// Programs writing the log as separate processes: one killed in the middle
+// of a call, and of a write, leaves a log that opens with every earlier call
+// intact and the open call closed where it was last seen; two writing one
+// file at once keep every call of both.
 #include "calllog/calllogstore.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 base = 1700000000000;
+
+// Checks one completed call as the child wrote it.
+void checkCompleted(const CallRecord& c, const QString& unit)
+{
+    const int i = c.name.mid(7).toInt();
+    QCOMPARE(c.unitKey, unit);
+    QCOMPARE(c.name, QStringLiteral("Caller %1").arg(i));
+    QCOMPARE(c.location, QStringLiteral("Town %1").arg(i));
+    QCOMPARE(c.topic, QStringLiteral("Topic %1").arg(i));
+    QCOMPARE(c.started, base + i * 60000);
+    QCOMPARE(c.ended, c.started + 60000);
+    QCOMPARE(c.answered, c.started + 5000);
+    QCOMPARE(c.holdSeconds, 20);
+    QCOMPARE(c.airSeconds, 30);
+    QCOMPARE(c.line, uint(i % 12));
+}
+
+bool startChild(QProcess& child, const QString& path, int completed, const QString& unit)
+{
+    child.start(QStringLiteral(CALLLOGCHILD_PATH), {path, QString::number(completed), unit});
+    return child.waitForStarted();
+}
+
+} // namespace
 
 class TestCallLogCrash : public QObject
 {
@@ -16,11 +49,13 @@ class TestCallLogCrash : public QObject
 
 private slots:
     void killedMidCallKeepsEarlierCalls();
+    void twoProgramsShareOneFile();
 };
 
 void TestCallLogCrash::killedMidCallKeepsEarlierCalls()
 {
     constexpr int completed = 40;
+    const QString unit = QStringLiteral("studio:8080");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("calllog.sqlite"));
@@ -30,8 +65,7 @@ void TestCallLogCrash::killedMidCallKeepsEarlierCalls()
         QFile::remove(path + QStringLiteral("-wal"));
         QFile::remove(path + QStringLiteral("-shm"));
         QProcess child;
-        child.start(QStringLiteral(CALLLOGCHILD_PATH), {path, QString::number(completed)});
-        QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+        QVERIFY2(startChild(child, path, completed, unit), qPrintable(child.errorString()));
         QVERIFY(child.waitForReadyRead(20000));
         QCOMPARE(child.readLine().trimmed(), QByteArray("stored"));
         // Somewhere in the stream of writes of the open call.
@@ -55,31 +89,82 @@ void TestCallLogCrash::killedMidCallKeepsEarlierCalls()
         QVERIFY(store.isOpen());
         const QVector<CallRecord> calls = store.calls();
         int seen = 0;
+        qint64 highestId = 0;
         for (const CallRecord& c : calls) {
+            highestId = std::max(highestId, c.id);
             if (c.name == QLatin1String("Open caller")) {
-                // The open call, as of some write before the kill.
-                QVERIFY(c.topic.startsWith(QLatin1String("Open ")));
+                // The open call, as of some write before the kill, closed
+                // when it was last seen and marked so.
                 QCOMPARE(c.topic, QStringLiteral("Open %1").arg(c.holdSeconds));
-                QCOMPARE(c.ended, qint64(0));
+                QCOMPARE(c.lastSeen, c.started + c.holdSeconds * 1000);
+                QCOMPARE(c.ended, c.lastSeen);
+                QVERIFY(c.endUnseen);
                 continue;
             }
-            const int i = c.name.mid(7).toInt();
-            QCOMPARE(c.name, QStringLiteral("Caller %1").arg(i));
-            QCOMPARE(c.location, QStringLiteral("Town %1").arg(i));
-            QCOMPARE(c.topic, QStringLiteral("Topic %1").arg(i));
-            QCOMPARE(c.started, 1800000000000 + i * 60000);
-            QCOMPARE(c.ended, c.started + 60000);
-            QCOMPARE(c.answered, c.started + 5000);
-            QCOMPARE(c.holdSeconds, 20);
-            QCOMPARE(c.airSeconds, 30);
-            QCOMPARE(c.line, uint(i % 12));
+            checkCompleted(c, unit);
+            QVERIFY(!c.endUnseen);
             ++seen;
         }
         QCOMPARE(seen, completed);
-        QVERIFY(calls.size() <= completed + 1);
+        QCOMPARE(calls.size(), completed + 1);
         // The log goes on where it stopped.
-        QVERIFY(store.newCallId() > completed);
+        CallRecord next;
+        next.unitKey = unit;
+        next.started = base + 1000LL * 24 * 3600 * 1000;
+        next.lastSeen = next.started;
+        QVERIFY(store.attach(next).id > highestId);
     }
+}
+
+void TestCallLogCrash::twoProgramsShareOneFile()
+{
+    // GIVEN no log yet, and two programs that start at the same moment
+    constexpr int completed = 150;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("calllog.sqlite"));
+    const QString units[] = {QStringLiteral("studio:8080"), QStringLiteral("screener:8080")};
+    std::unique_ptr<QProcess> children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = std::make_unique<QProcess>();
+        QVERIFY2(startChild(*children[i], path, completed, units[i]),
+                 qPrintable(children[i]->errorString()));
+    }
+    // WHEN both add their calls and then write their open calls over and over
+    for (auto& child : children) {
+        QVERIFY2(child->waitForReadyRead(60000),
+                 qPrintable(QStringLiteral("exit code %1").arg(child->exitCode())));
+        QCOMPARE(child->readLine().trimmed(), QByteArray("stored"));
+    }
+    QThread::msleep(100);
+    for (auto& child : children) {
+        child->kill();
+        QVERIFY(child->waitForFinished(5000));
+    }
+
+    // THEN every call of each is there once, as its program wrote it
+    CallLogStore store(path);
+    QVERIFY(store.isOpen());
+    const QVector<CallRecord> calls = store.calls();
+    QCOMPARE(calls.size(), 2 * (completed + 1));
+    QSet<qint64> ids;
+    for (const QString& unit : units) {
+        QSet<QString> names;
+        for (const CallRecord& c : calls) {
+            ids.insert(c.id);
+            if (c.unitKey != unit) {
+                continue;
+            }
+            names.insert(c.name);
+            if (c.name == QLatin1String("Open caller")) {
+                QCOMPARE(c.topic, QStringLiteral("Open %1").arg(c.holdSeconds));
+            } else {
+                checkCompleted(c, unit);
+            }
+        }
+        QCOMPARE(names.size(), completed + 1);
+    }
+    QCOMPARE(ids.size(), calls.size());
 }
 
 QTEST_GUILESS_MAIN(TestCallLogCrash)

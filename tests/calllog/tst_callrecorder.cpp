@@ -32,6 +32,42 @@ Message callerData(const char* lineId, const char* name, const char* location, c
                                           {"moodidx", "1"}});
 }
 
+// One window watching the unit: a session logged in to a fake unit, its
+// lines, and a recorder into a store of its own on the shared file (a
+// second running copy of the program, or a window opened later).
+struct Window
+{
+    Window(const QString& path, const QString& unitKey, qint64* now)
+    {
+        ok = link.connect();
+        lines = std::make_unique<Lines>(&scene, &link.session);
+        store = std::make_unique<CallLogStore>(path);
+        recorder = std::make_unique<CallRecorder>(lines.get(), &link.session, unitKey, store.get());
+        recorder->setClock([now] { return *now; });
+    }
+    ~Window()
+    {
+        recorder.reset();
+        store.reset();
+        lines.reset();
+    }
+    bool status(const char* line, const char* text, const char* time = "0")
+    {
+        return link.deliver(lineStatus(line, text, time), &IPCObject::recvLineStatus);
+    }
+    bool caller(const char* line, const char* name, const char* location, const char* topic)
+    {
+        return link.deliver(callerData(line, name, location, topic), &IPCObject::recvAncillaryData);
+    }
+
+    UnitLink link;
+    QGraphicsScene scene{0, 0, 1024, 768};
+    std::unique_ptr<Lines> lines;
+    std::unique_ptr<CallLogStore> store;
+    std::unique_ptr<CallRecorder> recorder;
+    bool ok = false;
+};
+
 } // namespace
 
 // Calls built from what a unit sends through a real session: the lines
@@ -51,16 +87,26 @@ private slots:
     void statesThatAreNoCall();
     void remoteAndAutoAttendantStates();
     void callSeenFirstMidWay();
+    void runningTotalsWhileTheCallRuns();
+    void watchedCallIsNeverTakenForAbandoned();
     void reconnectInTheMiddleOfACall();
     void lineBackIdleAfterReconnect();
-    void closingTheWindowEndsOpenCalls();
+    void unitRestartedNewCallerOnTheLine_data();
+    void unitRestartedNewCallerOnTheLine();
+    void closingTheWindowClosesOpenCallsUnseen();
+    void windowOpenedAgainContinuesTheCall();
+    void twoProgramsSeeOneCall();
+    void windowConnectingMidCallJoinsTheRecord();
+    void clearingDuringACallDoesNotBringItBack();
     void selectedLineShowsItsCaller();
 
 private:
     void status(const char* line, const char* text, const char* time = "0");
     void caller(const char* line, const char* name, const char* location, const char* topic);
+    void tick();
     void reconnect();
     QVector<CallRecord> stored();
+    QString path() const { return dir->filePath(QStringLiteral("calllog.sqlite")); }
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<UnitLink> link;
@@ -79,10 +125,10 @@ void TestCallRecorder::init()
     QVERIFY(link->connect());
     scene = std::make_unique<QGraphicsScene>(0, 0, 1024, 768);
     lines = std::make_unique<Lines>(scene.get(), &link->session);
-    store = std::make_unique<CallLogStore>(dir->filePath(QStringLiteral("calllog.sqlite")));
+    store = std::make_unique<CallLogStore>(path());
     QVERIFY(store->isOpen());
-    recorder =
-        std::make_unique<CallRecorder>(lines.get(), QStringLiteral("studio:8080"), store.get());
+    recorder = std::make_unique<CallRecorder>(lines.get(), &link->session,
+                                              QStringLiteral("studio:8080"), store.get());
     now = t0;
     recorder->setClock([this] { return now; });
 }
@@ -106,6 +152,12 @@ void TestCallRecorder::caller(const char* line, const char* name, const char* lo
                               const char* topic)
 {
     QVERIFY(link->deliver(callerData(line, name, location, topic), &IPCObject::recvAncillaryData));
+}
+
+// One second of the unit's call timers.
+void TestCallRecorder::tick()
+{
+    QVERIFY(link->deliver(unitMessage("timer_tick", {}), &IPCObject::recvTimerTick));
 }
 
 // The unit drops the connection; the session connects again and asks for
@@ -280,6 +332,52 @@ void TestCallRecorder::callSeenFirstMidWay()
     QCOMPARE(stored().at(0).holdSeconds, 60);
 }
 
+void TestCallRecorder::runningTotalsWhileTheCallRuns()
+{
+    // GIVEN a caller who waited on hold for 50 s and has been on air for
+    // eight minutes, with the unit's timer ticking
+    status("1", "ringing");
+    now += 10000;
+    status("1", "on hold");
+    for (int i = 0; i < 5; ++i) {
+        now += 10000;
+        tick();
+    }
+    status("1", "on air");
+    now += 8 * 60000;
+    tick();
+    // THEN the log shows the totals so far while the call goes on
+    store->flush();
+    CallRecord c = stored().at(0);
+    QCOMPARE(c.ended, qint64(0));
+    QCOMPARE(c.holdSeconds, 50);
+    QCOMPARE(c.airSeconds, 480);
+    QCOMPARE(c.lastSeen, now);
+    // AND each tick moves them on
+    now += 1000;
+    tick();
+    store->flush();
+    QCOMPARE(stored().at(0).airSeconds, 481);
+}
+
+void TestCallRecorder::watchedCallIsNeverTakenForAbandoned()
+{
+    // GIVEN a line ringing for 30 s, the unit's timer ticking: its totals
+    // do not move, its time last seen does
+    status("7", "ringing");
+    for (int i = 0; i < 30; ++i) {
+        now += 1000;
+        tick();
+    }
+    store->flush();
+    QVERIFY(stored().at(0).lastSeen >= now - 5000);
+    // WHEN another program looks for calls left open by a crash THEN this
+    // one is not among them
+    CallLogStore other(path());
+    QCOMPARE(other.closeAbandoned(now), 0);
+    QCOMPARE(stored().at(0).ended, qint64(0));
+}
+
 void TestCallRecorder::reconnectInTheMiddleOfACall()
 {
     // GIVEN a caller on hold
@@ -293,9 +391,13 @@ void TestCallRecorder::reconnectInTheMiddleOfACall()
     // WHEN the connection drops, comes back, and the refresh reports the
     // line still on hold (held 30 s by then), and later it goes idle
     reconnect();
+    // (meanwhile the log shows where it was last seen)
+    QCOMPARE(stored().at(0).ended, t0 + 20000);
+    QVERIFY(stored().at(0).endUnseen);
     now += 20000;
     status("6", "on hold", "30");
     caller("6", "Dev Patel", "Columbus", "Transit levy");
+    QCOMPARE(stored().at(0).ended, qint64(0));
     now += 10000;
     status("6", "on hook (idle)");
     // THEN it is one call, held all along
@@ -305,6 +407,7 @@ void TestCallRecorder::reconnectInTheMiddleOfACall()
     QCOMPARE(c.rang, t0);
     QCOMPARE(c.answered, t0 + 4000);
     QCOMPARE(c.ended, t0 + 50000);
+    QVERIFY(!c.endUnseen);
     QCOMPARE(c.holdSeconds, 40);
     QCOMPARE(c.name, QStringLiteral("Dev Patel"));
 }
@@ -333,9 +436,61 @@ void TestCallRecorder::lineBackIdleAfterReconnect()
     // Never before the last change seen.
     QCOMPARE(eight.ended, eight.started);
     QCOMPARE(eight.started, t0 + 35000);
+    // The unit's timer told when they ended.
+    QVERIFY(!seven.endUnseen && !eight.endUnseen);
 }
 
-void TestCallRecorder::closingTheWindowEndsOpenCalls()
+void TestCallRecorder::unitRestartedNewCallerOnTheLine_data()
+{
+    QTest::addColumn<bool>("callerFirst");
+    QTest::newRow("caller data before the status") << true;
+    QTest::newRow("status before the caller data") << false;
+}
+
+void TestCallRecorder::unitRestartedNewCallerOnTheLine()
+{
+    QFETCH(bool, callerFirst);
+    // GIVEN Zoë on air on line 3 for 1:08
+    caller("3", "Zoë", "Malmö", "Ferries");
+    status("3", "ringing");
+    now += 2000;
+    status("3", "on air");
+    now += 68000;
+    const qint64 zoeId = recorder->openCall(3).id;
+    // WHEN the unit restarts, and after the reconnect line 3 holds José,
+    // on air for 5 s
+    reconnect();
+    now += 40000;
+    if (callerFirst) {
+        caller("3", "José", "Cádiz", "Fishing");
+        status("3", "on air", "5");
+    } else {
+        status("3", "on air", "5");
+        caller("3", "José", "Cádiz", "Fishing");
+    }
+    now += 30000;
+    status("3", "on hook (idle)");
+    // THEN Zoë keeps her call, closed where she was last seen and marked so,
+    // and José has a call of his own
+    const QVector<CallRecord> calls = stored();
+    QCOMPARE(calls.size(), 2);
+    const CallRecord& jose = calls.at(0);
+    const CallRecord& zoe = calls.at(1);
+    QCOMPARE(zoe.id, zoeId);
+    QCOMPARE(zoe.name, QStringLiteral("Zoë"));
+    QCOMPARE(zoe.airSeconds, 68);
+    QCOMPARE(zoe.ended, t0 + 70000);
+    QCOMPARE(zoe.offAir, t0 + 70000);
+    QVERIFY(zoe.endUnseen);
+    QVERIFY(jose.id != zoeId);
+    QCOMPARE(jose.name, QStringLiteral("José"));
+    QCOMPARE(jose.topic, QStringLiteral("Fishing"));
+    QCOMPARE(jose.started, t0 + 105000);
+    QCOMPARE(jose.airSeconds, 35);
+    QVERIFY(!jose.endUnseen);
+}
+
+void TestCallRecorder::closingTheWindowClosesOpenCallsUnseen()
 {
     status("0", "on air");
     status("1", "ringing");
@@ -345,7 +500,144 @@ void TestCallRecorder::closingTheWindowEndsOpenCalls()
     QCOMPARE(calls.size(), 2);
     for (const CallRecord& c : calls) {
         QCOMPARE(c.ended, t0 + 8000);
+        QVERIFY(c.endUnseen);
     }
+    const CallRecord& aired = calls.at(0).line == 0 ? calls.at(0) : calls.at(1);
+    QCOMPARE(aired.airSeconds, 8);
+    QCOMPARE(aired.offAir, t0 + 8000);
+}
+
+void TestCallRecorder::windowOpenedAgainContinuesTheCall()
+{
+    // GIVEN Ann on air in a window that is then closed
+    caller("4", "Ann Smith", "Tulsa", "Levy");
+    status("4", "ringing");
+    now += 5000;
+    status("4", "on air");
+    now += 30000;
+    const qint64 id = recorder->openCall(4).id;
+    recorder.reset();
+    lines.reset();
+    // WHEN a window is opened again a minute later and the unit says line
+    // 4 has been on air for 90 s
+    now += 60000;
+    lines = std::make_unique<Lines>(scene.get(), &link->session);
+    recorder = std::make_unique<CallRecorder>(lines.get(), &link->session,
+                                              QStringLiteral("studio:8080"), store.get());
+    recorder->setClock([this] { return now; });
+    status("4", "on air", "90");
+    // THEN it is the same call, open again
+    QCOMPARE(recorder->openCall(4).id, id);
+    QCOMPARE(recorder->openCall(4).name, QStringLiteral("Ann Smith"));
+    QVector<CallRecord> calls = stored();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.at(0).ended, qint64(0));
+    QVERIFY(!calls.at(0).endUnseen);
+    // AND no earlier call of hers is this one
+    QVERIFY(store->earlierCalls(QStringLiteral("studio:8080"), "Ann Smith", "Tulsa", id).isEmpty());
+    now += 10000;
+    status("4", "on hook (idle)");
+    calls = stored();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.at(0).rang, t0);
+    QCOMPARE(calls.at(0).airSeconds, 100);
+    QCOMPARE(calls.at(0).ended, now);
+    QVERIFY(!calls.at(0).endUnseen);
+}
+
+void TestCallRecorder::twoProgramsSeeOneCall()
+{
+    // GIVEN a studio and a screener program on one PC, sharing the log,
+    // the second a second behind
+    qint64 later = t0 + 1000;
+    Window screener(path(), QStringLiteral("studio:8080"), &later);
+    QVERIFY(screener.ok);
+    // WHEN both see a call ring, answered at the screener, put on air at
+    // the studio, and dropped
+    status("3", "ringing");
+    QVERIFY(screener.status("3", "ringing"));
+    now += 4000;
+    later += 4000;
+    QVERIFY(screener.status("3", "on handset"));
+    status("3", "remote (on handset)");
+    caller("3", "Zoë", "Malmö", "Ferries");
+    QVERIFY(screener.caller("3", "Zoë", "Malmö", "Ferries"));
+    now += 20000;
+    later += 20000;
+    status("3", "on air");
+    QVERIFY(screener.status("3", "remote (on air)"));
+    now += 68000;
+    later += 68000;
+    QVERIFY(screener.status("3", "on hook (idle)"));
+    status("3", "on hook (idle)");
+    // THEN the log holds the call once
+    const QVector<CallRecord> calls = stored();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.at(0).name, QStringLiteral("Zoë"));
+    QCOMPARE(calls.at(0).airSeconds, 68);
+    QVERIFY(calls.at(0).ended != 0);
+    // AND it is no earlier call of her own
+    QVERIFY(store->earlierCalls(QStringLiteral("studio:8080"), "Zoë", "Malmö", calls.at(0).id)
+                .isEmpty());
+}
+
+void TestCallRecorder::windowConnectingMidCallJoinsTheRecord()
+{
+    // GIVEN a caller on hold for 40 s, then on air for 20 s in this window
+    status("2", "ringing");
+    caller("2", "Dev Patel", "Columbus", "Fares");
+    now += 2000;
+    status("2", "on hold");
+    now += 40000;
+    status("2", "on air");
+    now += 20000;
+    tick();
+    // WHEN another program connects and its refresh says line 2 has been
+    // on air for 21 s (its clock a second ahead)
+    qint64 other = now + 1000;
+    Window late(path(), QStringLiteral("studio:8080"), &other);
+    QVERIFY(late.ok);
+    QVERIFY(late.status("2", "on air", "21"));
+    // THEN it writes into the same call, with what it held before
+    QCOMPARE(late.recorder->openCall(2).id, recorder->openCall(2).id);
+    QCOMPARE(late.recorder->openCall(2).name, QStringLiteral("Dev Patel"));
+    QCOMPARE(late.recorder->openCall(2).holdSeconds, 40);
+    // AND both see the end
+    other += 30000;
+    now += 30000;
+    QVERIFY(late.status("2", "on hook (idle)"));
+    status("2", "on hook (idle)");
+    late.store->flush();
+    const QVector<CallRecord> calls = stored();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.at(0).holdSeconds, 40);
+    // As this window wrote it last (the other, a second ahead, counted 51).
+    QCOMPARE(calls.at(0).airSeconds, 50);
+    QCOMPARE(calls.at(0).rang, t0);
+}
+
+void TestCallRecorder::clearingDuringACallDoesNotBringItBack()
+{
+    // GIVEN a call on hold, and the log cleared
+    status("5", "ringing");
+    caller("5", "Ann Smith", "Tulsa", "Levy");
+    now += 3000;
+    status("5", "on hold");
+    QCOMPARE(stored().size(), 1);
+    QVERIFY(store->clear());
+    // WHEN the call goes on: ticks, new caller data, on air, dropped
+    now += 1000;
+    tick();
+    caller("5", "Ann Smith", "Tulsa", "Levy vote");
+    now += 5000;
+    status("5", "on air");
+    now += 5000;
+    status("5", "on hook (idle)");
+    // THEN it stays out of the log
+    QVERIFY(stored().isEmpty());
+    // AND the next call is logged
+    status("5", "ringing");
+    QCOMPARE(stored().size(), 1);
 }
 
 void TestCallRecorder::selectedLineShowsItsCaller()

@@ -42,11 +42,14 @@ void TestCsvWriter::fields_data()
                            << "'-2+3";
     QTest::newRow("at") << "@SUM(A1)"
                         << "'@SUM(A1)";
-    // Only the four formula signs are neutralised; other cells keep their text.
+    // A leading tab or carriage return is read past by some spreadsheets,
+    // which then see the formula after it.
     QTest::newRow("tab first") << "\t=1"
-                               << "\t=1";
+                               << "'\t=1";
     QTest::newRow("CR first") << "\r=1"
-                              << "\"\r=1\"";
+                              << "\"'\r=1\"";
+    QTest::newRow("tab inside") << "a\tb"
+                                << "a\tb";
     QTest::newRow("formula with comma") << "=1,2"
                                         << "\"'=1,2\"";
     QTest::newRow("sign inside") << "a=b-c"

@@ -63,7 +63,7 @@ private slots:
     void lineIdAcceptance_data();
     void lineIdAcceptance();
     void lineStatusFields();
-    void statusChangesOnly();
+    void everyStatusReported();
     void ticksForLinesInUseOnly();
     void ancillaryData_data();
     void ancillaryData();
@@ -295,9 +295,9 @@ void TestLines::lineStatusFields()
     QCOMPARE(line->elapsedSeconds(), 0u);
 }
 
-void TestLines::statusChangesOnly()
+void TestLines::everyStatusReported()
 {
-    QSignalSpy changes(lines.get(), &Lines::lineStatusChanged);
+    QSignalSpy reported(lines.get(), &Lines::lineStatusReported);
     // Line 2 goes from its empty start to ringing, rings again (same text,
     // next ring), is answered, and a hidden line and a line beyond the table
     // report too.
@@ -307,12 +307,15 @@ void TestLines::statusChangesOnly()
     for (const auto& [id, status] : reports) {
         QVERIFY(link.deliver(lineStatus(id, status), &IPCObject::recvLineStatus));
     }
-    const QList<std::pair<uint, QString>> expected = {
-        {2, "ringing"}, {2, "on handset"}, {11, "on hold"}, {2, "on hook (idle)"}};
-    QCOMPARE(changes.size(), expected.size());
+    // Repeats too (the recorder tells a refresh from a change by the timer);
+    // the line beyond the table is dropped.
+    const QList<std::pair<uint, QString>> expected = {{2, "ringing"},    {2, "ringing"},
+                                                      {2, "on handset"}, {11, "on hold"},
+                                                      {2, "on handset"}, {2, "on hook (idle)"}};
+    QCOMPARE(reported.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
-        QCOMPARE(changes.at(i).at(0).toUInt(), expected.at(i).first);
-        QCOMPARE(changes.at(i).at(1).toString(), expected.at(i).second);
+        QCOMPARE(reported.at(i).at(0).toUInt(), expected.at(i).first);
+        QCOMPARE(reported.at(i).at(1).toString(), expected.at(i).second);
     }
     // Emitted after the line took the status.
     QCOMPARE(lines->line(2)->statusText(), QStringLiteral("on hook (idle)"));
