@@ -73,6 +73,11 @@ bool SurfaceKeys::surfaceKey(QKeyEvent* event)
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         return false;
     }
+    // A held key repeats about 17 times a second; a held D would drop, a
+    // held H or R toggle. Only moving the selection may repeat.
+    if (event->isAutoRepeat() && event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) {
+        return true;
+    }
     // Any key but F1 puts the list of keys away again.
     if (event->key() != Qt::Key_F1) {
         helpHint.setVisible(false);

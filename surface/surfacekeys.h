@@ -22,8 +22,9 @@ struct LineAttributes;
 // twice within a second presses DROP, N presses NEXT, Tab and Shift+Tab move
 // into and out of the caller editor and the chat, F1 lists the keys. Every
 // key presses the very scene button a click would, so the same rules apply
-// and the same messages go out. Keys typed into an embedded widget are left
-// to it. Must be destroyed before the scene holding its hints.
+// and the same messages go out; a held key is one press (only Up and Down
+// repeat). Keys typed into an embedded widget are left to it. Must be
+// destroyed before the scene holding its hints.
 class SurfaceKeys : public QObject
 {
     Q_OBJECT

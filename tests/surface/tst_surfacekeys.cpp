@@ -7,7 +7,9 @@
 #include "surface/zavigui.h"
 #include "tests/support/fakeunit.h"
 
+#include <QApplication>
 #include <QGraphicsProxyWidget>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -27,6 +29,8 @@ private slots:
     void keysSendWhatTheButtonsSend();
     void singleDropKeySendsNothing();
     void dropKeyPressesRunOutAfterASecond();
+    void heldKeyIsOnePress_data();
+    void heldKeyIsOnePress();
     void typingInTheChatIsNotAKey();
     void tabWalksEditorAndChat();
     void helpListsTheKeys();
@@ -35,6 +39,9 @@ private:
     // Frames the unit received since the last call, as "name attr=value ...".
     QStringList sent();
     void press(const QString& keys);
+    // Holds `key` down as X does: one press, then `repeats` auto-repeated
+    // release and press pairs, then the release.
+    void hold(Qt::Key key, int repeats);
 
     std::unique_ptr<FakeUnit> unit;
     std::unique_ptr<ZAVIGui> gui;
@@ -112,6 +119,21 @@ void TestSurfaceKeys::press(const QString& keys)
     }
 }
 
+void TestSurfaceKeys::hold(Qt::Key key, int repeats)
+{
+    const QString text = key < 0x80 ? QString(QChar(key)).toLower() : QString();
+    const auto send = [&](QEvent::Type type, bool repeated) {
+        QKeyEvent event(type, key, Qt::NoModifier, text, repeated);
+        QApplication::sendEvent(view, &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < repeats; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+}
+
 void TestSurfaceKeys::keysSendWhatTheButtonsSend_data()
 {
     QTest::addColumn<QString>("keys");
@@ -174,6 +196,45 @@ void TestSurfaceKeys::dropKeyPressesRunOutAfterASecond()
     press("d");
     QCOMPARE(sent(), QStringList{});
     QVERIFY(gui->keyboard()->dropArmed());
+}
+
+void TestSurfaceKeys::heldKeyIsOnePress_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("held A answers once")
+        << "v" << int(Qt::Key_A) << ""
+        << QStringList{"change_line_state command=handset line_id=0"};
+    QTest::newRow("held H holds once")
+        << "v" << int(Qt::Key_H) << "" << QStringList{"change_line_state command=hold line_id=0"};
+    QTest::newRow("held R puts on air once")
+        << "v" << int(Qt::Key_R) << "" << QStringList{"change_line_state command=air line_id=0"};
+    QTest::newRow("held N presses NEXT once")
+        << "" << int(Qt::Key_N) << ""
+        << QStringList{"change_line_state command=air line_id=priority"};
+    // The repeats neither drop nor disarm: the next real D drops, once.
+    QTest::newRow("held D arms, a second D drops once")
+        << "v" << int(Qt::Key_D) << "d" << QStringList{"change_line_state command=drop line_id=0"};
+    QTest::newRow("held Down moves on")
+        << "" << int(Qt::Key_Down) << "a"
+        << QStringList{"change_line_state command=handset line_id=5"};
+    QTest::newRow("held Up moves on") << "vvvvvvvv" << int(Qt::Key_Up) << "h"
+                                      << QStringList{"change_line_state command=hold line_id=1"};
+}
+
+void TestSurfaceKeys::heldKeyIsOnePress()
+{
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    QFETCH(QStringList, expected);
+    press(before);
+    hold(Qt::Key(key), 5);
+    press(after);
+    QCOMPARE(sent(), expected);
 }
 
 void TestSurfaceKeys::typingInTheChatIsNotAKey()
