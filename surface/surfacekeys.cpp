@@ -93,13 +93,19 @@ bool SurfaceKeys::surfaceKey(QKeyEvent* event)
         moveSelection(1);
         return true;
     case Qt::Key_A:
-        pressOnSelectedLine(hasSelection ? lines->line(selectedLine)->answerLamp() : nullptr);
+        if (Line* line = shownSelection()) {
+            line->answerLamp()->click();
+        }
         return true;
     case Qt::Key_H:
-        pressOnSelectedLine(hasSelection ? lines->line(selectedLine)->holdLamp() : nullptr);
+        if (Line* line = shownSelection()) {
+            line->holdLamp()->click();
+        }
         return true;
     case Qt::Key_R:
-        pressOnSelectedLine(hasSelection ? lines->line(selectedLine)->airLamp() : nullptr);
+        if (Line* line = shownSelection()) {
+            line->airLamp()->click();
+        }
         return true;
     case Qt::Key_D:
         dropKey();
@@ -179,27 +185,31 @@ void SurfaceKeys::moveSelection(int step)
     lines->panelSelected(uint(next));
 }
 
-void SurfaceKeys::pressOnSelectedLine(SurfaceButton* button)
+// Lines the unit does not have are hidden; a selection left on one by a
+// smaller line count moves on, but with no line shown there is none.
+Line* SurfaceKeys::shownSelection() const
 {
-    if (button) {
-        button->click();
+    if (!hasSelection || selectedLine >= std::min(lines->lineCount(), Lines::maxLines)) {
+        return nullptr;
     }
+    return lines->line(selectedLine);
 }
 
 void SurfaceKeys::dropKey()
 {
-    if (!hasSelection) {
+    Line* line = shownSelection();
+    if (!line) {
         return;
     }
     if (dropTimer.isActive() && armedLine == selectedLine) {
         disarmDrop();
-        lines->line(selectedLine)->dropItem()->click();
+        line->dropItem()->click();
         return;
     }
     armedLine = selectedLine;
     dropTimer.start();
     dropHint.setLines({tr("Press D again to drop line %1").arg(armedLine + 1)});
-    dropHint.setPos(lines->line(armedLine)->linePanel()->pos() + dropHintOffset);
+    dropHint.setPos(line->linePanel()->pos() + dropHintOffset);
     dropHint.setVisible(true);
 }
 

@@ -9,11 +9,11 @@
 
 class Chat;
 class InfoEdit;
+class Line;
 class Lines;
 class QGraphicsView;
 class QKeyEvent;
 class QWidget;
-class SurfaceButton;
 class Top;
 struct LineAttributes;
 
@@ -23,8 +23,9 @@ struct LineAttributes;
 // into and out of the caller editor and the chat, F1 lists the keys. Every
 // key presses the very scene button a click would, so the same rules apply
 // and the same messages go out; a held key is one press (only Up and Down
-// repeat). Keys typed into an embedded widget are left to it. Must be
-// destroyed before the scene holding its hints.
+// repeat) and keys act only on a line that is shown. Keys typed into an
+// embedded widget are left to it. Must be destroyed before the scene
+// holding its hints.
 class SurfaceKeys : public QObject
 {
     Q_OBJECT
@@ -47,7 +48,8 @@ private:
     bool widgetKey(QKeyEvent* event);
     void lineSelected(uint index, LineAttributes& attributes);
     void moveSelection(int step);
-    void pressOnSelectedLine(SurfaceButton* button);
+    // The selected line if it is shown, else null.
+    Line* shownSelection() const;
     void dropKey();
     void disarmDrop();
     // The embedded widgets Tab walks through, enabled ones only, in order.

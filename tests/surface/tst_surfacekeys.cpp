@@ -33,6 +33,8 @@ private slots:
     void heldKeyIsOnePress();
     void typingInTheChatIsNotAKey();
     void tabWalksEditorAndChat();
+    void keysActOnVisibleLinesOnly_data();
+    void keysActOnVisibleLinesOnly();
     void helpListsTheKeys();
 
 private:
@@ -287,6 +289,62 @@ void TestSurfaceKeys::tabWalksEditorAndChat()
     QVERIFY(!view->scene()->focusItem());
     // Typing in the notes never turned a letter into a command.
     QCOMPARE(sent(), QStringList{});
+}
+
+void TestSurfaceKeys::keysActOnVisibleLinesOnly_data()
+{
+    QTest::addColumn<uint>("lineCount");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("A answers the last shown line")
+        << 4u << ""
+        << "a" << QStringList{"change_line_state command=handset line_id=3"};
+    QTest::newRow("H holds it") << 4u << ""
+                                << "h" << QStringList{"change_line_state command=hold line_id=3"};
+    QTest::newRow("R puts it on air")
+        << 4u << ""
+        << "r" << QStringList{"change_line_state command=air line_id=3"};
+    QTest::newRow("D twice drops it")
+        << 4u << ""
+        << "dd" << QStringList{"change_line_state command=drop line_id=3"};
+    QTest::newRow("a D armed on the hidden line counts no more") << 4u << "d"
+                                                                 << "d" << QStringList{};
+    QTest::newRow("Up moves on from the last shown line")
+        << 6u << ""
+        << "^h" << QStringList{"change_line_state command=hold line_id=4"};
+    QTest::newRow("no lines: nothing is pressed") << 0u << ""
+                                                  << "ahrdd" << QStringList{};
+}
+
+void TestSurfaceKeys::keysActOnVisibleLinesOnly()
+{
+    QFETCH(uint, lineCount);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QStringList, expected);
+    Lines* lines = gui->linesController();
+    press("vvvvvvvvv");
+    QCOMPARE(lines->selected(), 8u);
+    press(before);
+
+    // WHEN the unit reports fewer lines than the selected one
+    Message status;
+    status.name = "system_status";
+    status.attributes.set_uint("num_lines", lineCount);
+    QVERIFY(unit->send(status));
+    QTRY_COMPARE(lines->lineCount(), lineCount);
+    QVERIFY(!lines->line(8)->linePanel()->isVisible());
+
+    // THEN the selection is on the last line shown and the keys act there.
+    if (lineCount > 0) {
+        QCOMPARE(lines->selected(), lineCount - 1);
+        QVERIFY(lines->line(lineCount - 1)->linePanel()->isHighlighted());
+        QCOMPARE(gui->callerEditor()->shownLine(), int(lineCount - 1));
+    }
+    press(after);
+    QCOMPARE(sent(), expected);
 }
 
 void TestSurfaceKeys::helpListsTheKeys()
