@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -287,8 +288,22 @@ void TestSurfaceKeys::tabWalksEditorAndChat()
     QCOMPARE(view->scene()->focusItem(), editor->nameField()->graphicsProxyWidget());
     QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(!view->scene()->focusItem());
-    // Typing in the notes never turned a letter into a command.
     QCOMPARE(sent(), QStringList{});
+
+    // Typing in the notes, the command letters among the rest, is typing.
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(view, Qt::Key_Tab);
+    }
+    QCOMPARE(view->scene()->focusItem(), editor->notesField()->graphicsProxyWidget());
+    QTest::keyClicks(view, QStringLiteral("Had a ring, drop? No."));
+    QCOMPARE(editor->notesField()->toPlainText(), QStringLiteral("Had a ring, drop? No."));
+    const QStringList frames = sent();
+    QVERIFY(!frames.isEmpty());
+    for (const QString& frame : frames) {
+        QVERIFY2(frame.startsWith(QLatin1String("ancillary_data ")), qPrintable(frame));
+    }
+    QVERIFY(frames.last().contains(QLatin1String("notes=Had a ring, drop? No.")));
+    QVERIFY(!gui->keyboard()->dropArmed());
 }
 
 void TestSurfaceKeys::keysActOnVisibleLinesOnly_data()
