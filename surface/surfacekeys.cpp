@@ -10,6 +10,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGraphicsWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,25 @@ namespace {
 
 // Over the status box of the line it is about.
 const QPointF dropHintOffset(140, 4);
+
+// The scene embeds the list of a box, or any other popup of an embedded
+// widget, through a proxy of its own under the widget's proxy.
+bool isPopup(const QGraphicsItem* item)
+{
+    return item && item->isWidget() &&
+           static_cast<const QGraphicsWidget*>(item)->windowType() == Qt::Popup;
+}
+
+bool hasOpenPopup(const QGraphicsItem* item)
+{
+    if (isPopup(item)) {
+        return true;
+    }
+    const QList<QGraphicsItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [](const QGraphicsItem* child) {
+        return isPopup(child) && child->isVisible();
+    });
+}
 
 } // namespace
 
@@ -49,6 +69,7 @@ SurfaceKeys::SurfaceKeys(QGraphicsView* view, Lines* lines, Top* top, InfoEdit* 
     scene->addItem(&helpHint);
 
     connect(lines, &Lines::lineSelected, this, &SurfaceKeys::lineSelected);
+    connect(scene, &QGraphicsScene::focusItemChanged, this, &SurfaceKeys::focusMoved);
     view->installEventFilter(this);
 }
 
@@ -57,12 +78,21 @@ SurfaceKeys::~SurfaceKeys() = default;
 
 bool SurfaceKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != view || event->type() != QEvent::KeyPress) {
+    if (watched != view ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)) {
         return QObject::eventFilter(watched, event);
     }
     auto* key = static_cast<QKeyEvent*>(event);
     QGraphicsItem* focus = view->scene()->focusItem();
-    if (focus && focus->isWidget()) {
+    const bool inWidget = focus && focus->isWidget();
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Every key is offered as a shortcut before it is pressed, and a
+        // list holding the focus would close on the offer of Esc; the press
+        // that follows would then find it closed and leave the box as well.
+        // The list closes on the press instead.
+        return inWidget && key->key() == Qt::Key_Escape && hasOpenPopup(focus);
+    }
+    if (inWidget) {
         return widgetKey(key);
     }
     return surfaceKey(key);
@@ -136,8 +166,13 @@ bool SurfaceKeys::surfaceKey(QKeyEvent* event)
 
 bool SurfaceKeys::widgetKey(QKeyEvent* event)
 {
+    QGraphicsItem* focus = view->scene()->focusItem();
+    // An open list takes every key; Esc closes it and leaves the focus on
+    // its box, so only a second Esc goes back to the surface.
+    if (hasOpenPopup(focus)) {
+        return false;
+    }
     if (event->key() == Qt::Key_Escape) {
-        // An open list of a box closes first; Esc then reaches us again.
         leaveWidgets();
         return true;
     }
@@ -145,7 +180,6 @@ bool SurfaceKeys::widgetKey(QKeyEvent* event)
         return false;
     }
     const QList<QWidget*> chain = tabChain();
-    QGraphicsItem* focus = view->scene()->focusItem();
     int at = -1;
     for (int i = 0; i < chain.size(); ++i) {
         if (chain.at(i)->graphicsProxyWidget() == focus) {
@@ -163,6 +197,22 @@ bool SurfaceKeys::widgetKey(QKeyEvent* event)
         focusWidget(chain.at(next));
     }
     return true;
+}
+
+// From the second time a box's list opens, Qt gives the list the scene's
+// focus, and closing it leaves the focus nowhere: letters would work the
+// selected line right after a choice. The box takes it back instead. A
+// list still shown loses the focus with its window (closing, or going to
+// the background), and the scene decides where it goes.
+void SurfaceKeys::focusMoved(QGraphicsItem* now, QGraphicsItem* before)
+{
+    if (now || !before || before->isVisible() || !isPopup(before) || !view->scene()->hasFocus()) {
+        return;
+    }
+    QGraphicsItem* owner = before->parentItem();
+    if (owner && owner->isWidget() && owner->isVisible() && owner->isEnabled()) {
+        owner->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 void SurfaceKeys::lineSelected(uint index, LineAttributes&)

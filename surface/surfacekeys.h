@@ -11,6 +11,7 @@ class Chat;
 class InfoEdit;
 class Line;
 class Lines;
+class QGraphicsItem;
 class QGraphicsView;
 class QKeyEvent;
 class QWidget;
@@ -24,8 +25,9 @@ struct LineAttributes;
 // key presses the very scene button a click would, so the same rules apply
 // and the same messages go out; a held key is one press (only Up and Down
 // repeat) and keys act only on a line that is shown. Keys typed into an
-// embedded widget are left to it. Must be destroyed before the scene
-// holding its hints.
+// embedded widget are left to it, and a widget keeps them after a choice
+// from its list, until Esc or a click elsewhere. Must be destroyed before
+// the scene holding its hints and the widgets it watches.
 class SurfaceKeys : public QObject
 {
     Q_OBJECT
@@ -46,6 +48,7 @@ protected:
 private:
     bool surfaceKey(QKeyEvent* event);
     bool widgetKey(QKeyEvent* event);
+    void focusMoved(QGraphicsItem* now, QGraphicsItem* before);
     void lineSelected(uint index, LineAttributes& attributes);
     void moveSelection(int step);
     // The selected line if it is shown, else null.

@@ -7,7 +7,9 @@
 #include "surface/zavigui.h"
 #include "tests/support/fakeunit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,6 +36,9 @@ private slots:
     void heldKeyIsOnePress();
     void typingInTheChatIsNotAKey();
     void tabWalksEditorAndChat();
+    void listChoiceKeepsTheFocus_data();
+    void listChoiceKeepsTheFocus();
+    void escClosesTheListThenLeaves();
     void keysActOnVisibleLinesOnly_data();
     void keysActOnVisibleLinesOnly();
     void helpListsTheKeys();
@@ -41,10 +46,14 @@ private slots:
 private:
     // Frames the unit received since the last call, as "name attr=value ...".
     QStringList sent();
+    // All of them but caller data.
+    QStringList sentCommands();
     void press(const QString& keys);
     // Holds `key` down as X does: one press, then `repeats` auto-repeated
     // release and press pairs, then the release.
     void hold(Qt::Key key, int repeats);
+    // Opens a box's list with a click on the box, as a user would.
+    QAbstractItemView* openList(QComboBox* box);
 
     std::unique_ptr<FakeUnit> unit;
     std::unique_ptr<ZAVIGui> gui;
@@ -114,6 +123,17 @@ QStringList TestSurfaceKeys::sent()
     return out;
 }
 
+QStringList TestSurfaceKeys::sentCommands()
+{
+    QStringList commands;
+    for (const QString& frame : sent()) {
+        if (!frame.startsWith(QLatin1String("ancillary_data"))) {
+            commands.append(frame);
+        }
+    }
+    return commands;
+}
+
 // Letters press their key; 'v' and '^' are Down and Up.
 void TestSurfaceKeys::press(const QString& keys)
 {
@@ -135,6 +155,20 @@ void TestSurfaceKeys::hold(Qt::Key key, int repeats)
         send(QEvent::KeyPress, true);
     }
     send(QEvent::KeyRelease, false);
+}
+
+QAbstractItemView* TestSurfaceKeys::openList(QComboBox* box)
+{
+    const QPoint at = view->mapFromScene(box->graphicsProxyWidget()->sceneBoundingRect().center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QAbstractItemView* list = box->view();
+    if (!QTest::qWaitFor([list] { return list->isVisible(); })) {
+        return nullptr;
+    }
+    // The list takes no release within a double-click interval of opening,
+    // so the click that opened it cannot choose; a user is slower.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    return list;
 }
 
 void TestSurfaceKeys::keysSendWhatTheButtonsSend_data()
@@ -304,6 +338,95 @@ void TestSurfaceKeys::tabWalksEditorAndChat()
     }
     QVERIFY(frames.last().contains(QLatin1String("notes=Had a ring, drop? No.")));
     QVERIFY(!gui->keyboard()->dropArmed());
+}
+
+void TestSurfaceKeys::listChoiceKeepsTheFocus_data()
+{
+    QTest::addColumn<bool>("mood");
+    QTest::addColumn<bool>("mouse");
+    QTest::addColumn<int>("row");
+    QTest::newRow("Female from the gender list, mouse") << false << true << 2;
+    QTest::newRow("Female from the gender list, keyboard") << false << false << 2;
+    QTest::newRow("Sad from the mood list, mouse") << true << true << 2;
+    QTest::newRow("Crazy from the mood list, keyboard") << true << false << 9;
+}
+
+void TestSurfaceKeys::listChoiceKeepsTheFocus()
+{
+    QFETCH(bool, mood);
+    QFETCH(bool, mouse);
+    QFETCH(int, row);
+    press("vvv");
+    sent();
+    InfoEdit* editor = gui->callerEditor();
+    QComboBox* box = mood ? editor->moodChoice() : editor->genderChoice();
+
+    // GIVEN the user chooses from the list, twice: from the second opening
+    // on, the list holds the scene's focus while it is open
+    for (const int choice : {1, row}) {
+        QAbstractItemView* list = openList(box);
+        QVERIFY(list);
+        if (mouse) {
+            QGraphicsProxyWidget* popup = list->window()->graphicsProxyWidget();
+            QVERIFY(popup);
+            const QRect item = list->visualRect(list->model()->index(choice, 0));
+            const QPoint inPopup = list->viewport()->mapTo(list->window(), item.center());
+            const QPoint at = view->mapFromScene(popup->mapToScene(inPopup));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        } else {
+            QTest::keyClick(view, Qt::Key_Home);
+            for (int i = 0; i < choice; ++i) {
+                QTest::keyClick(view, Qt::Key_Down);
+            }
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(box->currentIndex(), choice);
+        QCOMPARE(view->scene()->focusItem(), box->graphicsProxyWidget());
+    }
+
+    // WHEN letters follow
+    press("hard");
+
+    // THEN they act in the box and the editor keeps the focus
+    QCOMPARE(sentCommands(), QStringList{});
+    QCOMPARE(view->scene()->focusItem(), box->graphicsProxyWidget());
+    QVERIFY(box->hasFocus());
+    QVERIFY(!gui->keyboard()->dropArmed());
+
+    // and a click on a line takes the keys back to the surface.
+    Line* line = gui->linesController()->line(0);
+    // Inside its status box.
+    const QPoint onLine = view->mapFromScene(line->linePanel()->mapToScene(QPointF(300, 20)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, onLine);
+    QCOMPARE(gui->linesController()->selected(), 0u);
+    QVERIFY(!view->scene()->focusItem());
+    press("h");
+    QCOMPARE(sentCommands(), QStringList{"change_line_state command=hold line_id=0"});
+}
+
+void TestSurfaceKeys::escClosesTheListThenLeaves()
+{
+    press("v");
+    QComboBox* box = gui->callerEditor()->genderChoice();
+
+    // The first Esc closes the list only, at every opening,
+    for (int opening = 1; opening <= 2; ++opening) {
+        QAbstractItemView* list = openList(box);
+        QVERIFY(list);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(view->scene()->focusItem(), box->graphicsProxyWidget());
+        QVERIFY(box->hasFocus());
+        press("h");
+        QCOMPARE(sentCommands(), QStringList{});
+    }
+
+    // the second goes back to the surface.
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!view->scene()->focusItem());
+    press("h");
+    QCOMPARE(sentCommands(), QStringList{"change_line_state command=hold line_id=0"});
 }
 
 void TestSurfaceKeys::keysActOnVisibleLinesOnly_data()
