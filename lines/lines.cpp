@@ -134,4 +134,9 @@ void Lines::ipcRecvSystemStatus(const Message& message)
         }
         line->setVisible(i < n);
     }
+    // Keys and the caller editor must not work a line nobody can see. The
+    // selection starts on line 0, so one beyond the count was chosen.
+    if (n > 0 && selectedLine >= n) {
+        panelSelected(n - 1);
+    }
 }
