@@ -213,12 +213,12 @@ void MainWindow::handleConnect()
         if (!openWindows.contains(key)) {
             auto* gui = new ZAVIGui(address, port, userName, password);
             openWindows.insert(key, gui);
-            stateModel.setUnitState(key, gui->connectionSummary());
+            showUnitState(key, gui);
             connect(gui, &ZAVIGui::summaryChanged, this,
-                    [this, key, sender = QPointer<ZAVIGui>(gui)](const QString& summary) {
+                    [this, key, sender = QPointer<ZAVIGui>(gui)] {
                         // A closed window's late report must not stand for its successor.
                         if (sender && openWindows.value(key) == sender) {
-                            stateModel.setUnitState(key, summary);
+                            showUnitState(key, sender);
                         }
                     });
             gui->setCallLog(&callLog);
@@ -254,6 +254,22 @@ void MainWindow::handleTableSelect(const QModelIndex& idx)
                                           "row to bring it to the front.")
                                            .arg(key)
                                      : tr("Open the window of %1 and log in.").arg(key));
+}
+
+void MainWindow::showUnitState(const QString& key, const ZAVIGui* gui)
+{
+    UnitStateModel::Mark mark = UnitStateModel::Mark::Waiting;
+    switch (gui->connectionHealth()) {
+    case ZAVIGui::Health::Live:
+        mark = UnitStateModel::Mark::Live;
+        break;
+    case ZAVIGui::Health::Trouble:
+        mark = UnitStateModel::Mark::Trouble;
+        break;
+    case ZAVIGui::Health::Waiting:
+        break;
+    }
+    stateModel.setUnitState(key, gui->connectionSummary(), mark);
 }
 
 void MainWindow::handleTableActivated(const QModelIndex& idx)

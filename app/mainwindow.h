@@ -65,6 +65,7 @@ private:
     // Prompts for the window `from`, registered under `key`, if it is still
     // there; saves into the rows of that key only.
     void promptForPassword(const QString& key, const QPointer<ZAVIGui>& from);
+    void showUnitState(const QString& key, const ZAVIGui* gui);
 
     UnitTableModel unitModel;
     // What the table shows: the unit list with each open window's state.

@@ -344,6 +344,19 @@ void ZAVIGui::unitSilent(int seconds)
     updateSummary();
 }
 
+ZAVIGui::Health ZAVIGui::connectionHealth() const
+{
+    switch (session.currentState()) {
+    case IPCObject::IPC_READY:
+        return silentSeconds > 0 ? Health::Trouble : Health::Live;
+    case IPCObject::IPC_LOGIN_FAILED:
+    case IPCObject::IPC_DISCONNECTED:
+        return Health::Trouble;
+    default:
+        return Health::Waiting;
+    }
+}
+
 QString ZAVIGui::identityText() const
 {
     const QString who = userName.isEmpty() ? unitKey : tr("%1 at %2").arg(userName, unitKey);

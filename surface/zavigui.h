@@ -73,6 +73,9 @@ public:
     // How the connection stands, in a few words: what the badges and the
     // main window's list show.
     QString connectionSummary() const { return summary; }
+    // The summary's gist, for a mark beside the unit's name in a list.
+    enum class Health { Live, Waiting, Trouble };
+    Health connectionHealth() const;
     bool isRetrying() const { return retryTimer.isActive(); }
     const QPalette& widgetPalette() const { return palette; }
     Lines* linesController() const { return lines; }
