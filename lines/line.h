@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lines/lineattributes.h"
+#include "lines/linestatus.h"
 #include "message/message.h"
 #include "surface/items/colorbutton.h"
 #include "surface/items/dropbutton.h"
@@ -57,7 +58,8 @@ public:
     // Valid for the life of the line.
     LineAttributes& callerAttributes() { return attributes; }
     uint lineIndex() const { return index; }
-    QString statusText() const { return status; }
+    QString statusText() const { return status.text(); }
+    const LineStatus& currentStatus() const { return status; }
     bool isLocked() const { return locked; }
     bool hasPriority() const { return priority; }
     uint elapsedSeconds() const { return callTime; }
@@ -92,10 +94,8 @@ private:
     void showRemoteMood();
     void sendAttributeReset();
 
-    QString status;
-    // Whether `status` is a call of ours, looked up once per status report
-    // rather than on every timer tick.
-    bool callOfOurs = false;
+    // Looked up once per status report, not on every timer tick.
+    LineStatus status;
     bool locked = false;
     bool overrideFlag = false;
     bool priority = false;

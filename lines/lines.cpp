@@ -81,7 +81,8 @@ void Lines::ipcRecvLineStatus(const Message& message)
     const QString previous = lines[lineId]->statusText();
     lines[lineId]->updateStatus(status, locked, overrideFlag, priority, ringNum, time, utility,
                                 location);
-    if (previous != status && lineId < linesInUse() && status == QLatin1String("ringing")) {
+    if (previous != status && lineId < linesInUse() &&
+        lines[lineId]->currentStatus().callPhase() == LineStatus::CallPhase::Ringing) {
         emit lineRinging(lineId);
     }
     emit lineStatusReported(lineId, status);
