@@ -21,11 +21,6 @@ constexpr qint64 seenRefreshMs = 5000;
 static_assert(2 * seenRefreshMs + CallLogStore::flushDelayMs < CallLogStore::abandonedAfterMs,
               "a watched call is never taken for abandoned");
 
-bool hasCaller(const LineAttributes& a)
-{
-    return !a.name.isEmpty() || !a.location.isEmpty() || !a.topic.isEmpty() || !a.notes.isEmpty();
-}
-
 bool hasCaller(const CallRecord& r)
 {
     return !r.name.isEmpty() || !r.location.isEmpty() || !r.topic.isEmpty() || !r.notes.isEmpty();
@@ -311,8 +306,8 @@ void CallRecorder::ancillaryChanged(uint index, LineAttributes& attributes, bool
     LineCall& call = calls[index];
     if (call.record.phase == Phase::Idle || call.lost) {
         call.waiting = attributes;
-        call.hasWaiting = hasCaller(attributes);
-    } else if (hasCaller(attributes)) {
+        call.hasWaiting = attributes.hasText();
+    } else if (attributes.hasText()) {
         // An empty set is the reset that follows some state changes, not a
         // screener wiping the caller: the call keeps what it had.
         takeCaller(call.record, attributes);

@@ -157,30 +157,14 @@ void Line::showLiteral(const QString& text)
 void Line::sendAttributeReset()
 {
     if (attributeReset.name.empty()) {
-        attributeReset.name = "ancillary_data";
-        attributeReset.attributes.set_string("name", "");
-        attributeReset.attributes.set_string("location", "");
-        attributeReset.attributes.set_string("notes", "");
-        attributeReset.attributes.set_string("topic", "");
-        attributeReset.attributes.set_string("gender", "unknown");
-        attributeReset.attributes.set_string("mood", "neutral");
-        attributeReset.attributes.set_uint("line_id", index);
+        attributeReset = CallerInfo::resetMessage(index);
     }
     session->sendMessage(attributeReset);
 }
 
-void Line::setAttributes(const QString& name, const QString& location, const QString& topic,
-                         const QString& notes, uint genderidx, const QString& gender, uint moodidx,
-                         const QString& mood)
+void Line::setAttributes(const LineAttributes& caller)
 {
-    attributes.name = name;
-    attributes.location = location;
-    attributes.topic = topic;
-    attributes.notes = notes;
-    attributes.genderidx = genderidx;
-    attributes.gender = gender;
-    attributes.moodidx = moodidx;
-    attributes.mood = mood;
+    attributes = caller;
     updateCallerText();
     showRemoteMood();
     updateToolTip();

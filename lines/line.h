@@ -35,9 +35,7 @@ public:
     // without a call, an "ancillary_data" reset for this line.
     void updateStatus(const QString& status, bool locked, bool overrideFlag, bool priority,
                       uint ringNum, uint callTime, bool utility, int locationId);
-    void setAttributes(const QString& name, const QString& location, const QString& topic,
-                       const QString& notes, uint genderidx, const QString& gender, uint moodidx,
-                       const QString& mood);
+    void setAttributes(const LineAttributes& caller);
     // One second more on the call timer (wraps at 2^32).
     void tick();
     // Places panel and buttons for the current index, rows and layout.
