@@ -15,7 +15,7 @@ namespace {
 using Lamp = LineStatus::Lamp;
 using LampRule = LineStatus::LampRule;
 
-constexpr Lamp lampOff{0, 0, 0};
+constexpr Lamp lampOff{ColorButton::Steady, ColorButton::Pale, ColorButton::Pale};
 
 void setLamp(ColorButton& button, const Lamp& lamp)
 {
@@ -97,7 +97,7 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
     const LampRule rule = status.lampRule();
     Lamp answer = status.answerLamp();
     if (rule == LampRule::Handset && associated && surface && locationId == surface->id) {
-        answer = {0, 3, 0};
+        answer = {ColorButton::Steady, ColorButton::Green, ColorButton::Pale};
     }
     setLamp(answerButton, answer);
     if (rule == LampRule::Hold || rule == LampRule::ScreenedHold) {
@@ -109,7 +109,9 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
     if (!airRule) {
         setLamp(airButton, status.airLamp());
     } else if (onAirChannel()) {
-        airButton.setState(locked ? 0 : 2, locationId == 0 ? 2 : 1, 0);
+        airButton.setState(locked ? ColorButton::Steady : ColorButton::FastBlink,
+                           locationId == 0 ? ColorButton::Red : ColorButton::Blue,
+                           ColorButton::Pale);
     }
 
     if (!status.isCallOfOurs()) {
@@ -134,11 +136,11 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
 void Line::applyHoldRule(bool screened)
 {
     if (priority) {
-        holdButton.setState(2, 3, 4);
+        holdButton.setState(ColorButton::FastBlink, ColorButton::Green, ColorButton::Yellow);
     } else if (screened) {
-        holdButton.setState(2, 4, 0);
+        holdButton.setState(ColorButton::FastBlink, ColorButton::Yellow, ColorButton::Pale);
     } else {
-        holdButton.setState(0, 4, 0);
+        holdButton.setState(ColorButton::Steady, ColorButton::Yellow, ColorButton::Pale);
     }
 }
 
@@ -340,7 +342,7 @@ void Line::holdPressed()
 // button toggles its lock instead.
 void Line::airPressed()
 {
-    if (associated && surface && surface->type == 1) {
+    if (associated && surface && surface->type == Surface::Studio) {
         if (status.text() == QLatin1String("on air")) {
             session->setLineLocked(index, !locked);
         } else {

@@ -19,39 +19,30 @@ using Lamp = LineStatus::Lamp;
 using R = LineStatus::LampRule;
 using P = LineStatus::CallPhase;
 
-constexpr Lamp lampOff{0, 0, 0};
+constexpr Lamp lampOff{ColorButton::Steady, ColorButton::Pale, ColorButton::Pale};
+constexpr Lamp greenSlow{ColorButton::SlowBlink, ColorButton::Green, ColorButton::Pale};
+constexpr Lamp greenFast{ColorButton::FastBlink, ColorButton::Green, ColorButton::Pale};
+constexpr Lamp yellow{ColorButton::Steady, ColorButton::Yellow, ColorButton::Pale};
+constexpr Lamp red{ColorButton::Steady, ColorButton::Red, ColorButton::Pale};
 
 // The one table of the unit's line states.
 const LineStatus::Row rows[] = {
     {"on hook (idle)", "Idle", lampOff, lampOff, R::None, 0, true, P::Idle},
     {"disabled (loop thru)", "Line In Use", lampOff, lampOff, R::None, 5, true, P::Idle},
     {"disabled (busied out)", "Line Busied Out", lampOff, lampOff, R::None, 5, true, P::Idle},
-    {"ringing", "Ringing", {1, 3, 0}, lampOff, R::None, 3, true, P::Ringing},
+    {"ringing", "Ringing", greenSlow, lampOff, R::None, 3, true, P::Ringing},
     {"on hold", nullptr, lampOff, lampOff, R::Hold, 2, false, P::Holding},
     {"on screened hold", nullptr, lampOff, lampOff, R::ScreenedHold, 2, false, P::Holding},
     {"remote (on hold)", "On Hold (Remote)", lampOff, lampOff, R::Hold, 2, true, P::Holding},
     {"remote (on screened hold)", "On Screened Hold (Remote)", lampOff, lampOff, R::ScreenedHold, 2,
      true, P::Holding},
-    {"on auto attendant", "Auto Attendant", {2, 3, 0}, lampOff, R::None, 3, true, P::Waiting},
-    {"remote (on auto attendant)",
-     "Auto Attendant (Remote)",
-     {2, 3, 0},
-     lampOff,
-     R::None,
-     3,
-     true,
+    {"on auto attendant", "Auto Attendant", greenFast, lampOff, R::None, 3, true, P::Waiting},
+    {"remote (on auto attendant)", "Auto Attendant (Remote)", greenFast, lampOff, R::None, 3, true,
      P::Waiting},
-    {"on handset", nullptr, {0, 4, 0}, lampOff, R::Handset, 3, false, P::Talking},
-    {"remote (on handset)",
-     "On Handset (Remote)",
-     {0, 4, 0},
-     lampOff,
-     R::None,
-     3,
-     true,
-     P::Talking},
+    {"on handset", nullptr, yellow, lampOff, R::Handset, 3, false, P::Talking},
+    {"remote (on handset)", "On Handset (Remote)", yellow, lampOff, R::None, 3, true, P::Talking},
     {"on air", nullptr, lampOff, lampOff, R::Air, 0, false, P::OnAir},
-    {"remote (on air)", "On Air (Remote)", lampOff, {0, 2, 0}, R::None, 1, false, P::OnAir},
+    {"remote (on air)", "On Air (Remote)", lampOff, red, R::None, 1, false, P::OnAir},
     {"remote (busied out)", "Busied Out (Remote)", lampOff, lampOff, R::None, 5, true, P::Idle},
     {"not installed", "Not Installed", lampOff, lampOff, R::None, 5, true, P::Idle},
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "surface/items/colorbutton.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,9 +28,9 @@ public:
 
     struct Lamp
     {
-        int mode;
-        int color;
-        int alt;
+        ColorButton::BlinkMode mode;
+        ColorButton::LampColor color;
+        ColorButton::LampColor alt;
     };
     struct Row;
 
