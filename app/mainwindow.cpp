@@ -29,12 +29,6 @@ namespace {
 
 constexpr int defaultPort = 8080;
 
-QString unitKey(const QString& address, int port)
-{
-    // Both filled at once: an address holding "%2" must stay as typed.
-    return QStringLiteral("%1:%2").arg(address, QString::number(port));
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
@@ -157,7 +151,7 @@ void MainWindow::handleAdd()
     unitModel.insertRows(row, 1);
     // Spaces around an address or a name are never meant: " host" is not
     // found and "screener " is refused.
-    unitModel.setData(unitModel.index(row, 0), unitKey(dialog.address().trimmed(), port),
+    unitModel.setData(unitModel.index(row, 0), ZAVIGui::keyFor(dialog.address().trimmed(), port),
                       Qt::EditRole);
     unitModel.setData(unitModel.index(row, 1), dialog.userName().trimmed(), Qt::EditRole);
     // The new unit is the one the user wants to connect next.
@@ -399,7 +393,7 @@ QString MainWindow::windowKey(const QString& addr, int port) const
             }
         }
     }
-    return unitKey(addr, port);
+    return ZAVIGui::keyFor(addr, port);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

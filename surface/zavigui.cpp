@@ -101,8 +101,7 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
       offlineView(&offlineScene, nullptr), onSurfaceBadge(surfaceBadgeRect.size()),
       onOfflineBadge(offlineBadgeRect.size()), passwordGiven(!this->password.isEmpty()),
       settings(UserSettings::organization(), UserSettings::application()),
-      // Both filled at once: an address holding "%2" must stay as typed.
-      unitKey(QStringLiteral("%1:%2").arg(this->address, QString::number(port)))
+      unitKey(keyFor(this->address, port))
 {
     setUpView(&offlineView, &offlineScene);
     setUpView(&surfaceView, &surfaceScene);
@@ -166,6 +165,12 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     connect(&surfaceView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
 
     startConnecting();
+}
+
+QString ZAVIGui::keyFor(const QString& address, int port)
+{
+    // Both filled at once: an address holding "%2" must stay as typed.
+    return QStringLiteral("%1:%2").arg(address, QString::number(port));
 }
 
 ZAVIGui::~ZAVIGui()

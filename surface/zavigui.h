@@ -43,6 +43,9 @@ public:
     ZAVIGui(QString address, int port, QString userName, QString password);
     ~ZAVIGui() override;
 
+    // The key a unit's window and settings are stored under: "address:port".
+    static QString keyFor(const QString& address, int port);
+
     void startConnecting();
     void reconnectWithPassword(QString password);
     // The user cancelled the password prompt: say so and offer to try again.
