@@ -25,6 +25,8 @@
 
 #include <algorithm>
 
+Q_LOGGING_CATEGORY(zaviApp, "zavi.app", QtInfoMsg)
+
 namespace {
 
 constexpr int defaultPort = 8080;
@@ -269,10 +271,10 @@ void MainWindow::handleTableActivated(const QModelIndex& idx)
 
 void MainWindow::handleZAVIWindowClosed(QString addr, int port)
 {
-    qDebug() << "ZAVI window closed" << addr << port;
+    qCDebug(zaviApp) << "ZAVI window closed" << addr << port;
     const QString key = windowKey(addr, port);
     if (openWindows.contains(key)) {
-        qDebug() << "removing id" << key;
+        qCDebug(zaviApp) << "removing id" << key;
         // Deferred: the controller is still emitting this signal. Its
         // destruction ends the session.
         if (ZAVIGui* gui = openWindows.value(key)) {
@@ -294,7 +296,7 @@ void MainWindow::handlePasswordRequest(QString addr, int port)
 
 void MainWindow::promptForPassword(const QString& key, const QPointer<ZAVIGui>& from)
 {
-    qDebug() << "ZAVI window password request" << key;
+    qCDebug(zaviApp) << "ZAVI window password request" << key;
     // Only the window still registered under the key is asked about; a null
     // entry belongs to a window that the main window is closing.
     if (!from || openWindows.value(key) != from) {
@@ -403,7 +405,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         if (!gui) {
             continue;
         }
-        qDebug() << "deleting" << it.key();
+        qCDebug(zaviApp) << "deleting" << it.key();
         // Ends its open calls now: the program may exit before the
         // deferred deletion runs.
         gui->setCallLog(nullptr);

@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QtDebug>
 
+Q_LOGGING_CATEGORY(zaviSurface, "zavi.surface", QtInfoMsg)
+
 namespace {
 
 constexpr int retryIntervalMs = 250;
@@ -266,7 +268,7 @@ void ZAVIGui::setUpView(CustomGraphicsView* view, QGraphicsScene* scene)
 
 void ZAVIGui::saveGeometry()
 {
-    qDebug() << "saving geometry";
+    qCDebug(zaviSurface) << "saving geometry";
     settings.setValue(geometryKey(unitKey), surfaceView.saveGeometry());
 }
 
@@ -278,7 +280,7 @@ void ZAVIGui::handleViewClosing()
 
 void ZAVIGui::ipcChangedState(IPCObject::IPC_STATE state)
 {
-    qDebug() << "ipc state=" << static_cast<int>(state);
+    qCDebug(zaviSurface) << "ipc state=" << static_cast<int>(state);
     switch (state) {
     case IPCObject::IPC_DISCONNECTED:
         offlinePanel.setStatusText(tr("Disconnected."));

@@ -7,6 +7,7 @@
 #include "surface/items/unitbadge.h"
 
 #include <QGraphicsScene>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPalette>
 #include <QProgressBar>
@@ -14,6 +15,9 @@
 #include <QSettings>
 #include <QString>
 #include <QTimer>
+
+// The unit windows' debug lines; off by default like the session's.
+Q_DECLARE_LOGGING_CATEGORY(zaviSurface)
 
 class CallLogStore;
 class CallRecorder;
