@@ -25,15 +25,11 @@
 
 #include <algorithm>
 
+Q_LOGGING_CATEGORY(zaviApp, "zavi.app", QtInfoMsg)
+
 namespace {
 
 constexpr int defaultPort = 8080;
-
-QString unitKey(const QString& address, int port)
-{
-    // Both filled at once: an address holding "%2" must stay as typed.
-    return QStringLiteral("%1:%2").arg(address, QString::number(port));
-}
 
 } // namespace
 
@@ -157,7 +153,7 @@ void MainWindow::handleAdd()
     unitModel.insertRows(row, 1);
     // Spaces around an address or a name are never meant: " host" is not
     // found and "screener " is refused.
-    unitModel.setData(unitModel.index(row, 0), unitKey(dialog.address().trimmed(), port),
+    unitModel.setData(unitModel.index(row, 0), ZAVIGui::keyFor(dialog.address().trimmed(), port),
                       Qt::EditRole);
     unitModel.setData(unitModel.index(row, 1), dialog.userName().trimmed(), Qt::EditRole);
     // The new unit is the one the user wants to connect next.
@@ -291,10 +287,10 @@ void MainWindow::handleTableActivated(const QModelIndex& idx)
 
 void MainWindow::handleZAVIWindowClosed(QString addr, int port)
 {
-    qDebug() << "ZAVI window closed" << addr << port;
+    qCDebug(zaviApp) << "ZAVI window closed" << addr << port;
     const QString key = windowKey(addr, port);
     if (openWindows.contains(key)) {
-        qDebug() << "removing id" << key;
+        qCDebug(zaviApp) << "removing id" << key;
         // Deferred: the controller is still emitting this signal. Its
         // destruction ends the session.
         if (ZAVIGui* gui = openWindows.value(key)) {
@@ -316,7 +312,7 @@ void MainWindow::handlePasswordRequest(QString addr, int port)
 
 void MainWindow::promptForPassword(const QString& key, const QPointer<ZAVIGui>& from)
 {
-    qDebug() << "ZAVI window password request" << key;
+    qCDebug(zaviApp) << "ZAVI window password request" << key;
     // Only the window still registered under the key is asked about; a null
     // entry belongs to a window that the main window is closing.
     if (!from || openWindows.value(key) != from) {
@@ -415,7 +411,7 @@ QString MainWindow::windowKey(const QString& addr, int port) const
             }
         }
     }
-    return unitKey(addr, port);
+    return ZAVIGui::keyFor(addr, port);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -425,7 +421,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         if (!gui) {
             continue;
         }
-        qDebug() << "deleting" << it.key();
+        qCDebug(zaviApp) << "deleting" << it.key();
         // Ends its open calls now: the program may exit before the
         // deferred deletion runs.
         gui->setCallLog(nullptr);

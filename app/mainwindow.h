@@ -4,6 +4,7 @@
 #include "app/unittablemodel.h"
 #include "calllog/calllogstore.h"
 
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMap>
 #include <QModelIndex>
@@ -12,6 +13,9 @@
 #include <QString>
 
 #include <memory>
+
+// The main window's debug lines; off by default like the session's.
+Q_DECLARE_LOGGING_CATEGORY(zaviApp)
 
 class CallLogWindow;
 class QCheckBox;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lines/lineattributes.h"
 #include "surface/items/keyhint.h"
 
 #include <QList>
@@ -16,7 +17,6 @@ class QGraphicsView;
 class QKeyEvent;
 class QWidget;
 class Top;
-struct LineAttributes;
 
 // Keyboard control of a unit window's surface view, beside the mouse: Up and
 // Down select a line, A, H and R press its ANSWER, HOLD and AIR, D pressed

@@ -7,6 +7,7 @@
 #include "surface/items/unitbadge.h"
 
 #include <QGraphicsScene>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPalette>
 #include <QProgressBar>
@@ -14,6 +15,9 @@
 #include <QSettings>
 #include <QString>
 #include <QTimer>
+
+// The unit windows' debug lines; off by default like the session's.
+Q_DECLARE_LOGGING_CATEGORY(zaviSurface)
 
 class CallLogStore;
 class CallRecorder;
@@ -42,6 +46,9 @@ public:
     // Shows the offline view and starts connecting at once.
     ZAVIGui(QString address, int port, QString userName, QString password);
     ~ZAVIGui() override;
+
+    // The key a unit's window and settings are stored under: "address:port".
+    static QString keyFor(const QString& address, int port);
 
     void startConnecting();
     void reconnectWithPassword(QString password);

@@ -156,7 +156,7 @@ void TestMainWindowUnits::initTestCase()
     QVERIFY(home.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
     QVERIFY(unit.listen());
-    enableDebugOutput({QStringLiteral("default")});
+    enableDebugOutput({QStringLiteral("zavi.app"), QStringLiteral("zavi.surface")});
 }
 
 void TestMainWindowUnits::init()
