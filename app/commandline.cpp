@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/unitaddress.h"
+
 namespace {
 
 constexpr int defaultPort = 8080;
@@ -8,7 +10,8 @@ constexpr int defaultPort = 8080;
 
 CommandLine::CommandLine()
     : connectOption(QStringList{QStringLiteral("c"), QStringLiteral("connect")},
-                    tr("Open the window of the stored unit at ADDRESS (port 8080 unless given)."),
+                    tr("Open the window of the stored unit at ADDRESS (port 8080 unless given; an "
+                       "IPv6 address in brackets, as in [::1]:8080)."),
                     QStringLiteral("ADDRESS[:PORT]")),
       // No -v: that is --version's.
       verboseOption(QStringLiteral("verbose"),
@@ -48,26 +51,25 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
     }
 
     const QString target = parser.value(connectOption).trimmed();
-    // The port follows the last colon; an address with more than one colon
-    // is taken whole, the way the unit list splits its keys.
-    QString host = target;
+    const UnitAddress unit = UnitAddress::parse(target);
+    if (!unit.isValid()) {
+        error = unit.host().isEmpty() && !target.startsWith(QLatin1Char('['))
+                    ? tr("No unit address given to --connect.")
+                    : tr("Not a unit address: \"%1\" (an IPv6 address goes in brackets, as "
+                         "in [::1]:8080)")
+                          .arg(target);
+        return Error;
+    }
     int number = defaultPort;
-    if (target.count(QLatin1Char(':')) == 1) {
-        const int colon = target.indexOf(QLatin1Char(':'));
-        host = target.left(colon);
+    if (unit.hasPort()) {
         bool ok = false;
-        const QString portText = target.mid(colon + 1);
-        number = portText.toInt(&ok);
+        number = unit.portText().toInt(&ok);
         if (!ok || number < 1 || number > 65535) {
-            error = tr("Not a port number between 1 and 65535: \"%1\"").arg(portText);
+            error = tr("Not a port number between 1 and 65535: \"%1\"").arg(unit.portText());
             return Error;
         }
     }
-    if (host.isEmpty()) {
-        error = tr("No unit address given to --connect.");
-        return Error;
-    }
-    address = host;
+    address = unit.host();
     port = number;
     return Run;
 }

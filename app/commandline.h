@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// The program's options: --help, --version, --connect ADDRESS[:PORT],
-// which opens a stored unit's window at start (studio machines autostart
-// their screener this way), and --verbose, which logs every message
-// exchanged with the units.
+// The program's options: --help, --version, --connect ADDRESS[:PORT] (an
+// IPv6 address in brackets), which opens a stored unit's window at start
+// (studio machines autostart their screener this way), and --verbose, which
+// logs every message exchanged with the units.
 class CommandLine
 {
     Q_DECLARE_TR_FUNCTIONS(CommandLine)

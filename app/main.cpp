@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
+#include "app/unitaddress.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -61,8 +62,8 @@ int main(int argc, char* argv[])
         !window.connectStoredUnit(options.connectAddress(), options.connectPort())) {
         err << QApplication::applicationName() << ": "
             << QCoreApplication::translate("CommandLine",
-                                           "No stored unit at %1:%2; add it in the program first.")
-                   .arg(options.connectAddress(), QString::number(options.connectPort()))
+                                           "No stored unit at %1; add it in the program first.")
+                   .arg(UnitAddress::key(options.connectAddress(), options.connectPort()))
             << '\n';
         return 2;
     }

@@ -3,6 +3,7 @@
 #include "app/addunitdialog.h"
 #include "app/calllogwindow.h"
 #include "app/requestpassworddialog.h"
+#include "app/unitaddress.h"
 #include "calllog/callrecorder.h"
 #include "surface/ringalert.h"
 #include "surface/usersettings.h"
@@ -30,6 +31,19 @@ Q_LOGGING_CATEGORY(zaviApp, "zavi.app", QtInfoMsg)
 namespace {
 
 constexpr int defaultPort = 8080;
+
+// The address and port a stored key names; false for a key that names none
+// (no port, or an IPv6 address without brackets), which opens nothing.
+bool splitKey(const QString& key, QString& address, int& port)
+{
+    const UnitAddress unit = UnitAddress::parse(key);
+    if (!unit.isValid() || !unit.hasPort()) {
+        return false;
+    }
+    address = unit.host();
+    port = unit.portText().toInt(); // 0 when not a number
+    return true;
+}
 
 } // namespace
 
@@ -199,12 +213,11 @@ void MainWindow::handleConnect()
             password = unitModel.defaultUnitPassword();
         }
 
-        const QStringList parts = key.split(QLatin1Char(':'), Qt::KeepEmptyParts);
-        if (parts.size() != 2) {
+        QString address;
+        int port = 0;
+        if (!splitKey(key, address, port)) {
             continue;
         }
-        const QString address = parts.at(0);
-        const int port = parts.at(1).toInt(); // 0 when not a number
 
         if (!openWindows.contains(key)) {
             auto* gui = new ZAVIGui(address, port, userName, password);
@@ -379,10 +392,12 @@ void MainWindow::handleCallerShown(const QString& unitKey, uint line, const QStr
 bool MainWindow::connectStoredUnit(const QString& address, int port)
 {
     for (int row = 0; row < unitModel.rowCount(); ++row) {
-        const QStringList parts =
-            unitModel.data(unitModel.index(row, 0)).toString().split(QLatin1Char(':'));
+        QString storedAddress;
+        int storedPort = 0;
         // A stored "host:08080" names the same unit as "host:8080".
-        if (parts.size() == 2 && parts.at(0) == address && parts.at(1).toInt() == port) {
+        if (splitKey(unitModel.data(unitModel.index(row, 0)).toString(), storedAddress,
+                     storedPort) &&
+            storedAddress == address && storedPort == port) {
             tableUnits->selectionModel()->setCurrentIndex(stateModel.index(row, 0),
                                                           QItemSelectionModel::ClearAndSelect |
                                                               QItemSelectionModel::Rows);

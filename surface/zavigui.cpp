@@ -171,8 +171,13 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
 
 QString ZAVIGui::keyFor(const QString& address, int port)
 {
+    // An IPv6 address goes in brackets, so that the last colon is the
+    // port's; one typed in brackets keeps them and gets no second pair.
+    const bool bracket =
+        address.contains(QLatin1Char(':')) && !address.startsWith(QLatin1Char('['));
+    const QString form = bracket ? QStringLiteral("[%1]:%2") : QStringLiteral("%1:%2");
     // Both filled at once: an address holding "%2" must stay as typed.
-    return QStringLiteral("%1:%2").arg(address, QString::number(port));
+    return form.arg(address, QString::number(port));
 }
 
 ZAVIGui::~ZAVIGui()

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +21,7 @@ private slots:
     void program_data();
     void program();
     void connectOpensTheStoredUnit();
+    void connectOpensAStoredIpv6Unit();
     void framesAreLoggedOnlyWhenAskedFor_data();
     void framesAreLoggedOnlyWhenAskedFor();
 
@@ -62,6 +64,19 @@ void TestCommandLine::parse_data()
         << QStringList{"--connect", "10.0.0.5:http"} << error << "" << 0;
     QTest::newRow("empty port") << QStringList{"--connect", "10.0.0.5:"} << error << "" << 0;
     QTest::newRow("no address") << QStringList{"--connect", ":8080"} << error << "" << 0;
+    QTest::newRow("ipv6 in brackets with port")
+        << QStringList{"--connect", "[::1]:8080"} << run << "::1" << 8080;
+    QTest::newRow("ipv6 in brackets")
+        << QStringList{"--connect", "[fe80::2]"} << run << "fe80::2" << 8080;
+    QTest::newRow("bare ipv6 taken whole")
+        << QStringList{"--connect", "fe80::2"} << run << "fe80::2" << 8080;
+    QTest::newRow("ipv6 in brackets, bad port")
+        << QStringList{"--connect", "[::1]:0"} << error << "" << 0;
+    QTest::newRow("bracket not closed")
+        << QStringList{"--connect", "[::1:8080"} << error << "" << 0;
+    QTest::newRow("junk after the bracket")
+        << QStringList{"--connect", "[::1]8080"} << error << "" << 0;
+    QTest::newRow("empty brackets") << QStringList{"--connect", "[]:8080"} << error << "" << 0;
     QTest::newRow("missing value") << QStringList{"--connect"} << error << "" << 0;
     QTest::newRow("unknown option") << QStringList{"--fast"} << error << "" << 0;
     QTest::newRow("stray argument") << QStringList{"10.0.0.5"} << error << "" << 0;
@@ -100,6 +115,11 @@ void TestCommandLine::program_data()
                               << "Not a port number between 1 and 65535: \"99999\"";
     QTest::newRow("unit not stored") << QStringList{"--connect", "10.9.9.9"} << 2 << ""
                                      << "No stored unit at 10.9.9.9:8080";
+    QTest::newRow("ipv6 unit not stored") << QStringList{"--connect", "[::1]:8080"} << 2 << ""
+                                          << "No stored unit at [::1]:8080;";
+    QTest::newRow("bracket not closed")
+        << QStringList{"--connect", "[::1"} << 2 << ""
+        << "Not a unit address: \"[::1\" (an IPv6 address goes in brackets";
 }
 
 void TestCommandLine::program()
@@ -142,6 +162,31 @@ void TestCommandLine::connectOpensTheStoredUnit()
     QVERIFY(unit.waitForMessage("login"));
     QCOMPARE(unit.receivedNamed("login").first().attributes.get_string("username", ""),
              std::string("screener"));
+    window.close();
+}
+
+void TestCommandLine::connectOpensAStoredIpv6Unit()
+{
+    // GIVEN a unit listening on the IPv6 loopback, stored with brackets
+    QTcpServer ipv6Unit;
+    if (!ipv6Unit.listen(QHostAddress::LocalHostIPv6)) {
+        QSKIP("no IPv6 loopback here");
+    }
+    const QString stored = QStringLiteral("[::1]:%1").arg(ipv6Unit.serverPort());
+    seedUnits({{QStringLiteral("[::1]:1"), "op", ""}, {stored, "screener", "pw"}});
+
+    // WHEN the program is asked for it as on its command line
+    CommandLine line;
+    QCOMPARE(int(line.parse({"zavi-desktop", "--connect", stored})), int(CommandLine::Run));
+    MainWindow window;
+    QVERIFY(window.connectStoredUnit(line.connectAddress(), line.connectPort()));
+
+    // THEN its own window opens and connects to ::1 at that port
+    QVERIFY(window.unitWindow(stored));
+    QVERIFY(!window.unitWindow(QStringLiteral("[::1]:1")));
+    // Polled: the test before closed a main window, which quit the
+    // application, and event loops started since return at once.
+    QTRY_VERIFY_WITH_TIMEOUT(ipv6Unit.hasPendingConnections(), 5000);
     window.close();
 }
 

@@ -321,6 +321,11 @@ void TestMainWindow::add_data()
                                                 << "8080" << true << "dup.example:8080";
     QTest::newRow("placeholder-like address kept") << "a%2b"
                                                    << "7" << true << "a%2b:7";
+    // In brackets, so that the key reads back as this address and port.
+    QTest::newRow("ipv6 address") << "::1"
+                                  << "9000" << true << "[::1]:9000";
+    QTest::newRow("ipv6 address typed in brackets") << "[fe80::1]"
+                                                    << "" << true << "[fe80::1]:8080";
     QTest::newRow("cancelled") << "studio.example"
                                << "" << false << "";
 }

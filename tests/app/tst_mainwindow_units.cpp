@@ -279,6 +279,11 @@ void TestMainWindowUnits::keysThatDoNotSplitOpenNothing_data()
     QTest::newRow("no colon") << "unit.studio";
     QTest::newRow("ipv6 literal") << "::1:8080";
     QTest::newRow("two colons") << "host:80:80";
+    QTest::newRow("ipv6 in brackets, no port") << "[::1]";
+    QTest::newRow("bracket not closed") << "[::1:8080";
+    QTest::newRow("no colon after the bracket") << "[::1]8080";
+    QTest::newRow("empty brackets") << "[]:8080";
+    QTest::newRow("bracket inside a name") << "ho[st:8080";
 }
 
 void TestMainWindowUnits::keysThatDoNotSplitOpenNothing()

@@ -1,6 +1,7 @@
 #include "lines/line.h"
 #include "lines/lines.h"
 #include "surface/top.h"
+#include "surface/unitnotices.h"
 #include "surface/zavigui.h"
 #include "tests/e2e/unitwindowprobe.h"
 #include "tests/support/simunitprocess.h"
@@ -13,9 +14,20 @@
 
 #include <memory>
 
+namespace {
+
+// The unit's last word shown over the header, empty while none is shown.
+QString shownNotice(ZAVIGui& gui)
+{
+    const KeyHint& box = gui.unitNotices()->notice();
+    return box.isVisible() ? box.shownLines().join(QLatin1Char(' ')) : QString();
+}
+
+} // namespace
+
 // ANSWER, HOLD, AIR and DROP pressed on the surface scene of a unit window
 // connected to the simulated unit: the lamps change only when the unit
-// reports the new state, and stay when it refuses.
+// reports the new state, and stay when it refuses, with its reason shown.
 class TestLineButtons : public QObject
 {
     Q_OBJECT
@@ -65,6 +77,8 @@ void TestLineButtons::buttonsDriveTheUnit()
     Line* onAir = gui->linesController()->line(0);
     Line* heldHere = gui->linesController()->line(2);
     QCOMPARE(ringing->statusText(), QStringLiteral("ringing"));
+    // The window's own resets for calls held elsewhere are no refusal.
+    QCOMPARE(shownNotice(*gui), QString());
 
     // Standing for no console, the window has no handset: the unit refuses
     // to answer and the line rings on.
@@ -72,6 +86,7 @@ void TestLineButtons::buttonsDriveTheUnit()
     QVERIFY(settle(*gui));
     QCOMPARE(ringing->statusText(), QStringLiteral("ringing"));
     QCOMPARE(lampState(ringing->answerLamp()), QStringLiteral("1,3,0"));
+    QCOMPARE(shownNotice(*gui), QStringLiteral("Line 4: this surface has no handset"));
 
     // Stand for studio console 1 (surface 0): the call held at "NONE:
     // Studio" now belongs to another surface.
@@ -96,9 +111,10 @@ void TestLineButtons::buttonsDriveTheUnit()
     QCOMPARE(lampState(ringing->answerLamp()), QStringLiteral("0,0,0"));
     QCOMPARE(ringing->linePanel()->shownColorCode(), 2);
 
-    // Both air channels are taken: AIR is refused and nothing changes.
+    // Both air channels are taken: AIR is refused and nothing changes but
+    // the reason shown over the header.
     QVERIFY(pressOnScene(scene, ringing->airLamp()));
-    QVERIFY(settle(*gui));
+    QTRY_COMPARE(shownNotice(*gui), QStringLiteral("Line 4: both air channels in use"));
     QCOMPARE(ringing->statusText(), QStringLiteral("on hold"));
     QCOMPARE(lampState(ringing->airLamp()), QStringLiteral("0,0,0"));
 
@@ -125,7 +141,7 @@ void TestLineButtons::buttonsDriveTheUnit()
 
     // A locked call is not dropped.
     QVERIFY(pressOnScene(scene, ringing->dropItem()));
-    QVERIFY(settle(*gui));
+    QTRY_COMPARE(shownNotice(*gui), QStringLiteral("Line 4 is locked on air"));
     QCOMPARE(ringing->statusText(), QStringLiteral("on air"));
     QCOMPARE(lampState(ringing->airLamp()), QStringLiteral("0,2,0"));
 

@@ -212,7 +212,7 @@ void SimUnit::handle(QTcpSocket* socket, const QByteArray& frame)
     const int number = client.number;
     const UnitState::Result result = state.receive(client.id, message);
     if (!result.refusal.empty()) {
-        qInfo().noquote() << QStringLiteral("#%1 ignored:").arg(number)
+        qInfo().noquote() << QStringLiteral("#%1 refused:").arg(number)
                           << QString::fromStdString(result.refusal);
     }
     deliver(result.deliveries);

@@ -80,6 +80,29 @@ Message named(const char* name)
     return m;
 }
 
+// What a client sent, quoted in a reason: short, since it may be anything.
+std::string quoted(const std::string& sent)
+{
+    constexpr size_t shown = 20;
+    return '"' + (sent.size() > shown ? sent.substr(0, shown) + "..." : sent) + '"';
+}
+
+// A line as the screen numbers it.
+std::string lineName(unsigned index)
+{
+    return "Line " + std::to_string(index + 1);
+}
+
+// Why a line id was not taken, in the screen's numbering where it is a number.
+std::string noSuchLine(const std::string& target)
+{
+    unsigned index = 0;
+    if (parseUnsigned(target, 1000000000u, index)) {
+        return "There is no line " + std::to_string(std::uint64_t(index) + 1);
+    }
+    return target.empty() ? std::string("No line given") : "No such line: " + quoted(target);
+}
+
 } // namespace
 
 UnitState::UnitState(const Options& options)
@@ -213,7 +236,19 @@ UnitState::Result UnitState::receive(int id, const Message& message)
     if (it == clients.end()) {
         return {{}, "not logged in"};
     }
-    Client& client = it->second;
+    Result result = dispatch(id, it->second, message);
+    // A press that changes nothing is explained to whoever pressed it, and
+    // to no one else.
+    if (!result.refusal.empty()) {
+        Message reason = named("log_message");
+        reason.attributes.set_string("text", result.refusal);
+        result.deliveries.push_back({id, std::move(reason)});
+    }
+    return result;
+}
+
+UnitState::Result UnitState::dispatch(int id, Client& client, const Message& message)
+{
     const std::string& name = message.name;
     if (name == "resync") {
         Result result;
@@ -243,7 +278,7 @@ UnitState::Result UnitState::receive(int id, const Message& message)
     if (name == "change_global_state") {
         return changeGlobalState(message);
     }
-    return {{}, "unknown command"};
+    return {{}, "Unknown command " + quoted(name)};
 }
 
 UnitState::Result UnitState::setHandset(Client& client, const Message& message)
@@ -255,7 +290,7 @@ UnitState::Result UnitState::setHandset(Client& client, const Message& message)
     } else if (parseUnsigned(id, 4, handset)) {
         client.handset = int(handset);
     } else {
-        return {{}, "bad handset id"};
+        return {{}, "No such handset: " + quoted(id)};
     }
     return {};
 }
@@ -263,8 +298,9 @@ UnitState::Result UnitState::setHandset(Client& client, const Message& message)
 UnitState::Result UnitState::setSurface(int id, Client& client, const Message& message)
 {
     unsigned surface = 0;
-    if (!parseUnsigned(text(message, "surface"), surfaceCount, surface)) {
-        return {{}, "bad surface"};
+    const std::string sent = text(message, "surface");
+    if (!parseUnsigned(sent, surfaceCount, surface)) {
+        return {{}, "No such surface: " + quoted(sent)};
     }
     Result result;
     if (client.surface == int(surface)) {
@@ -294,7 +330,7 @@ UnitState::Result UnitState::chat(const Message& message)
     const std::string from = text(message, "from");
     const std::string body = text(message, "text");
     if (body.empty()) {
-        return {{}, "empty chat text"};
+        return {{}, "A chat message needs text"};
     }
     Result result;
     for (const auto& entry : clients) {
@@ -309,14 +345,9 @@ UnitState::Result UnitState::chat(const Message& message)
 UnitState::Result UnitState::storeCallerData(int id, const Client& client, const Message& message)
 {
     unsigned line = 0;
-    if (!parseUnsigned(text(message, "line_id"), numLines, line)) {
-        return {{}, "bad line id"};
-    }
-    // A call held or answered at another surface belongs to that surface;
-    // clients that see it in the remote form send resets the unit must not
-    // take as edits.
-    if (isRemote(lines[line], client) || lines[line].state == State::NotInstalled) {
-        return {{}, "line not at this surface"};
+    const std::string target = text(message, "line_id");
+    if (!parseUnsigned(target, numLines, line)) {
+        return {{}, noSuchLine(target)};
     }
     Caller c;
     c.name = text(message, "name");
@@ -325,7 +356,19 @@ UnitState::Result UnitState::storeCallerData(int id, const Client& client, const
     c.notes = text(message, "notes");
     if (!parseKeyed(message, "gender", "genderidx", genderKeys(), c.gender, c.genderidx) ||
         !parseKeyed(message, "mood", "moodidx", moodKeys(), c.mood, c.moodidx)) {
-        return {{}, "bad gender or mood"};
+        return {{}, lineName(line) + ": unknown gender or mood"};
+    }
+    // A call held or answered at another surface belongs to that surface.
+    // Clients that see it in the remote form send resets, which ask for
+    // nothing: the unit keeps the caller and says nothing about them.
+    const bool elsewhere = isRemote(lines[line], client);
+    if (elsewhere || lines[line].state == State::NotInstalled) {
+        if (c == Caller()) {
+            return {};
+        }
+        return {{},
+                lineName(line) +
+                    (elsewhere ? ": the call is at another surface" : " is not installed")};
     }
     Result result;
     setCaller(line, c, id, result.deliveries);
@@ -342,25 +385,25 @@ UnitState::Result UnitState::changeLineState(const Client& client, const Message
         if (command == "busy" || command == "unbusy") {
             return busyOut(client, command == "busy");
         }
-        return {{}, "bad command"};
+        return {{}, "BUSY: unknown command " + quoted(command)};
     }
     if (target == "priority") {
         if (command != "air") {
-            return {{}, "bad command"};
+            return {{}, "NEXT: unknown command " + quoted(command)};
         }
         for (unsigned line = 0; line < numLines; ++line) {
             if (lines[line].priority) {
                 return lineCommand(client, line, command);
             }
         }
-        return {{}, "no priority line"};
+        return {{}, "NEXT: no call is marked to go on air next"};
     }
     unsigned line = 0;
     if (!parseUnsigned(target, numLines, line)) {
-        return {{}, "bad line id"};
+        return {{}, noSuchLine(target)};
     }
     if (command != "drop" && command != "hold" && command != "air" && command != "handset") {
-        return {{}, "bad command"};
+        return {{}, lineName(line) + ": unknown command " + quoted(command)};
     }
     return lineCommand(client, line, command);
 }
@@ -369,23 +412,28 @@ UnitState::Result UnitState::lineCommand(const Client& client, unsigned index,
                                          const std::string& command)
 {
     Line& line = lines[index];
+    const std::string name = lineName(index);
     if (!hasCall(line.state)) {
-        return {{}, "no call on the line"};
+        const char* what = command == "handset" ? "answer"
+                           : command == "hold"  ? "hold"
+                           : command == "air"   ? "put on air"
+                                                : "drop";
+        return {{}, name + " has no call to " + what};
     }
     const int handset = client.handset;
     if (onOtherHandset(line, handset)) {
-        return {{}, "call is on another handset"};
+        return {{}, name + " is on another handset"};
     }
     // The lock keeps a call on air until it is released.
     if (line.state == State::Air && line.locked) {
-        return {{}, "line locked on air"};
+        return {{}, name + " is locked on air"};
     }
     Result result;
     if (command == "drop") {
         endCall(index, result.deliveries);
     } else if (command == "hold") {
         if (client.surface < 0) {
-            return {{}, "no surface"};
+            return {{}, name + ": choose a surface to hold calls at"};
         }
         const State held = holdStateAt(client.surface);
         if (line.state == held && line.location == client.surface) {
@@ -394,19 +442,19 @@ UnitState::Result UnitState::lineCommand(const Client& client, unsigned index,
         setState(index, held, client.surface, result.deliveries);
     } else if (command == "air") {
         if (client.surface < 0 || std::string(surfaces[client.surface].type) != "studio") {
-            return {{}, "not a studio surface"};
+            return {{}, name + ": only a studio surface puts calls on air"};
         }
         if (line.state == State::Air) {
             return result;
         }
         const int channel = freeAirChannel();
         if (channel < 0) {
-            return {{}, "both air channels in use"};
+            return {{}, name + ": both air channels in use"};
         }
         setState(index, State::Air, channel, result.deliveries);
     } else { // handset
         if (handset < 0) {
-            return {{}, "no handset"};
+            return {{}, name + ": this surface has no handset"};
         }
         if (line.state == State::Handset) {
             return result; // already on this handset
@@ -455,17 +503,20 @@ UnitState::Result UnitState::busyOut(const Client& client, bool busy)
 UnitState::Result UnitState::changeLineFlags(const Message& message)
 {
     unsigned index = 0;
-    if (!parseUnsigned(text(message, "line_id"), numLines, index)) {
-        return {{}, "bad line id"};
+    const std::string target = text(message, "line_id");
+    if (!parseUnsigned(target, numLines, index)) {
+        return {{}, noSuchLine(target)};
     }
+    const std::string name = lineName(index);
     bool state = false;
-    if (!parseBool(text(message, "state"), state)) {
-        return {{}, "bad flag state"};
+    const std::string sentState = text(message, "state");
+    if (!parseBool(sentState, state)) {
+        return {{}, name + ": bad flag value " + quoted(sentState)};
     }
     const std::string flag = text(message, "flag");
     Line& line = lines[index];
     if (line.state == State::NotInstalled) {
-        return {{}, "line not installed"};
+        return {{}, name + " is not installed"};
     }
     Result result;
     if (flag == "locked") {
@@ -477,7 +528,7 @@ UnitState::Result UnitState::changeLineFlags(const Message& message)
         // Priority marks the call to put on air next: only a waiting call,
         // and only one at a time.
         if (state && !isWaiting(line.state) && line.state != State::Handset) {
-            return {{}, "no waiting call on the line"};
+            return {{}, name + " has no waiting call to put first"};
         }
         for (unsigned i = 0; i < numLines; ++i) {
             const bool want = state && i == index;
@@ -487,19 +538,21 @@ UnitState::Result UnitState::changeLineFlags(const Message& message)
             }
         }
     } else {
-        return {{}, "unknown flag"};
+        return {{}, name + ": unknown flag " + quoted(flag)};
     }
     return result;
 }
 
 UnitState::Result UnitState::changeGlobalState(const Message& message)
 {
-    if (text(message, "state") != "aa") {
-        return {{}, "unknown global state"};
+    const std::string setting = text(message, "state");
+    if (setting != "aa") {
+        return {{}, "Unknown setting " + quoted(setting)};
     }
     bool enabled = false;
-    if (!parseBool(text(message, "enabled"), enabled)) {
-        return {{}, "bad enabled value"};
+    const std::string sent = text(message, "enabled");
+    if (!parseBool(sent, enabled)) {
+        return {{}, "AA: bad value " + quoted(sent)};
     }
     Result result;
     if (enabled != aaEnabled) {

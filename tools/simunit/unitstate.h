@@ -48,9 +48,10 @@ public:
         // console, look like consoles too.
         unsigned reportedSurfaces = 4;
     };
-    // What a request did: the messages to deliver, or why it was ignored
-    // (empty when accepted; an accepted request that changes nothing
-    // delivers nothing).
+    // What a request did: the messages to deliver, or why it was refused,
+    // in words for the person who pressed (empty when accepted; an accepted
+    // request that changes nothing delivers nothing). receive() also
+    // delivers a refusal to its sender as a "log_message" with that "text".
     struct Result
     {
         std::vector<Delivery> deliveries;
@@ -163,6 +164,7 @@ private:
     void setCaller(unsigned line, const Caller& caller, int localClient, Out& out);
     void plan(unsigned line);
 
+    Result dispatch(int id, Client& client, const Message& message);
     Result setHandset(Client& client, const Message& message);
     Result setSurface(int id, Client& client, const Message& message);
     Result chat(const Message& message);

@@ -93,6 +93,7 @@ private slots:
     void anOversizeFrameDropsTheClient();
     void aClientThatStopsReadingIsDropped();
     void twoClientsSeeLocalAndRemoteForms();
+    void aRefusedCommandIsExplainedToItsSenderOnly();
     void connectionsThatDoNotLogInAreDropped();
     void refusedLoginsAreAnsweredOneDelayEach();
     void hangStopsReadingAndSendingUntilResume();
@@ -230,6 +231,31 @@ void TestSimUnit::twoClientsSeeLocalAndRemoteForms()
     screener.send("<change_line_state command=\"hold\" line_id=\"3\"/>");
     QVERIFY(screener.waitForLine(3, "on screened hold"));
     QVERIFY(studio.waitForLine(3, "remote (on screened hold)"));
+}
+
+void TestSimUnit::aRefusedCommandIsExplainedToItsSenderOnly()
+{
+    RawClient studio(unit->serverPort());
+    RawClient screener(unit->serverPort());
+    QVERIFY(studio.logIn("s3cret"));
+    QVERIFY(screener.logIn("s3cret"));
+    studio.send("<set_handset_id id=\"0\"/>");
+    studio.send("<set_config surface=\"0\"/>");
+
+    // GIVEN both air channels taken (lines 1 and 2), WHEN the studio puts
+    // line 4 on air, THEN it is told why nothing happened
+    studio.send("<change_line_state command=\"air\" line_id=\"3\"/>");
+    const Message* reason = studio.waitForName("log_message");
+    QVERIFY(reason);
+    QCOMPARE(reason->attributes.get_string("text", ""),
+             std::string("Line 4: both air channels in use"));
+
+    // and the other client is not: its chat echo comes after anything the
+    // unit sent it for the studio's command.
+    studio.send("<chat_data from=\"console\" text=\"after\"/>");
+    QVERIFY(screener.waitForName("chat_data"));
+    QCOMPARE(screener.count("log_message"), 0);
+    QCOMPARE(studio.count("log_message"), 1);
 }
 
 void TestSimUnit::connectionsThatDoNotLogInAreDropped()

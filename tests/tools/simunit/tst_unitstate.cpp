@@ -158,7 +158,7 @@ private slots:
     void autoAttendantAnswersAtTheThirdRing();
     void chatGoesToEveryone();
     void callerDataIsLocalForItsSenderOnly();
-    void resetsFromARemoteViewDoNotEraseCallerData();
+    void resetsFromARemoteViewAreIgnoredQuietly();
     void everySecondTicksEveryClientFirst();
     void operatorRingsAndHangsUp();
     void busyRunRepeatsWithItsSeed();
@@ -362,79 +362,98 @@ void TestUnitState::aSurfaceIsOnlineWhileAClientStandsForIt()
 void TestUnitState::badCommandsAreRefusedAndChangeNothing_data()
 {
     QTest::addColumn<Message>("message");
-    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("unknown command") << command("reboot") << "unknown command";
-    QTest::newRow("name in capitals") << command("RESYNC") << "unknown command";
+    QTest::newRow("unknown command") << command("reboot") << "Unknown command \"reboot\"";
+    QTest::newRow("name in capitals") << command("RESYNC") << "Unknown command \"RESYNC\"";
+    QTest::newRow("long unknown name cut short") << command("a_very_long_request_name_indeed")
+                                                 << "Unknown command \"a_very_long_request_...\"";
     QTest::newRow("line beyond the unit")
-        << command("change_line_state", {{"line_id", "12"}, {"command", "drop"}}) << "bad line id";
+        << command("change_line_state", {{"line_id", "12"}, {"command", "drop"}})
+        << "There is no line 13";
     QTest::newRow("negative line")
-        << command("change_line_state", {{"line_id", "-1"}, {"command", "drop"}}) << "bad line id";
+        << command("change_line_state", {{"line_id", "-1"}, {"command", "drop"}})
+        << "No such line: \"-1\"";
     QTest::newRow("line with trailing junk")
-        << command("change_line_state", {{"line_id", "3x"}, {"command", "drop"}}) << "bad line id";
+        << command("change_line_state", {{"line_id", "3x"}, {"command", "drop"}})
+        << "No such line: \"3x\"";
     QTest::newRow("missing line") << command("change_line_state", {{"command", "drop"}})
-                                  << "bad line id";
+                                  << "No line given";
     QTest::newRow("unknown line command")
-        << command("change_line_state", {{"line_id", "3"}, {"command", "park"}}) << "bad command";
+        << command("change_line_state", {{"line_id", "3"}, {"command", "park"}})
+        << "Line 4: unknown command \"park\"";
     QTest::newRow("priority selector with hold")
         << command("change_line_state", {{"line_id", "priority"}, {"command", "hold"}})
-        << "bad command";
+        << "NEXT: unknown command \"hold\"";
     QTest::newRow("unlocked selector with drop")
         << command("change_line_state", {{"line_id", "unlocked"}, {"command", "drop"}})
-        << "bad command";
+        << "BUSY: unknown command \"drop\"";
     QTest::newRow("drop an idle line")
         << command("change_line_state", {{"line_id", "9"}, {"command", "drop"}})
-        << "no call on the line";
+        << "Line 10 has no call to drop";
+    QTest::newRow("answer an idle line")
+        << command("change_line_state", {{"line_id", "9"}, {"command", "handset"}})
+        << "Line 10 has no call to answer";
+    QTest::newRow("air an idle line")
+        << command("change_line_state", {{"line_id", "11"}, {"command", "air"}})
+        << "Line 12 has no call to put on air";
     QTest::newRow("hold a busied-out line")
         << command("change_line_state", {{"line_id", "8"}, {"command", "hold"}})
-        << "no call on the line";
+        << "Line 9 has no call to hold";
     QTest::newRow("take a call from another handset")
         << command("change_line_state", {{"line_id", "5"}, {"command", "hold"}})
-        << "call is on another handset";
+        << "Line 6 is on another handset";
     QTest::newRow("drop a locked call on air")
         << command("change_line_state", {{"line_id", "1"}, {"command", "drop"}})
-        << "line locked on air";
+        << "Line 2 is locked on air";
     QTest::newRow("air with both channels taken")
         << command("change_line_state", {{"line_id", "3"}, {"command", "air"}})
-        << "both air channels in use";
+        << "Line 4: both air channels in use";
     QTest::newRow("surface beyond five")
-        << command("set_config", {{"surface", "6"}}) << "bad surface";
+        << command("set_config", {{"surface", "6"}}) << "No such surface: \"6\"";
     QTest::newRow("handset of a software surface")
-        << command("set_handset_id", {{"id", "4"}}) << "bad handset id";
+        << command("set_handset_id", {{"id", "4"}}) << "No such handset: \"4\"";
     QTest::newRow("flag state not a bool")
         << command("change_line_flags", {{"line_id", "3"}, {"flag", "locked"}, {"state", "1"}})
-        << "bad flag state";
+        << "Line 4: bad flag value \"1\"";
     QTest::newRow("unknown flag") << command(
                                          "change_line_flags",
                                          {{"line_id", "3"}, {"flag", "utility"}, {"state", "true"}})
-                                  << "unknown flag";
+                                  << "Line 4: unknown flag \"utility\"";
+    QTest::newRow("flag of no line")
+        << command("change_line_flags", {{"line_id", "40"}, {"flag", "locked"}, {"state", "true"}})
+        << "There is no line 41";
     QTest::newRow("priority on an idle line")
         << command("change_line_flags", {{"line_id", "9"}, {"flag", "priority"}, {"state", "true"}})
-        << "no waiting call on the line";
+        << "Line 10 has no waiting call to put first";
     QTest::newRow("unknown global state")
         << command("change_global_state", {{"state", "night"}, {"enabled", "true"}})
-        << "unknown global state";
+        << "Unknown setting \"night\"";
     QTest::newRow("auto attendant value in capitals")
         << command("change_global_state", {{"state", "aa"}, {"enabled", "TRUE"}})
-        << "bad enabled value";
+        << "AA: bad value \"TRUE\"";
     QTest::newRow("gender key in capitals")
         << command("ancillary_data", {{"line_id", "0"}, {"name", "X"}, {"gender", "Male"}})
-        << "bad gender or mood";
+        << "Line 1: unknown gender or mood";
     QTest::newRow("mood index beyond the list")
-        << command("ancillary_data", {{"line_id", "0"}, {"moodidx", "10"}}) << "bad gender or mood";
+        << command("ancillary_data", {{"line_id", "0"}, {"moodidx", "10"}})
+        << "Line 1: unknown gender or mood";
     QTest::newRow("gender index against its key")
         << command("ancillary_data", {{"line_id", "0"}, {"gender", "male"}, {"genderidx", "2"}})
-        << "bad gender or mood";
+        << "Line 1: unknown gender or mood";
     QTest::newRow("caller data for no line")
-        << command("ancillary_data", {{"name", "X"}}) << "bad line id";
+        << command("ancillary_data", {{"name", "X"}}) << "No line given";
+    QTest::newRow("caller edit of a call held elsewhere")
+        << command("ancillary_data", {{"line_id", "2"}, {"name", "Rosa A."}})
+        << "Line 3: the call is at another surface";
     QTest::newRow("empty chat") << command("chat_data", {{"from", "console"}, {"text", ""}})
-                                << "empty chat text";
+                                << "A chat message needs text";
 }
 
 void TestUnitState::badCommandsAreRefusedAndChangeNothing()
 {
     QFETCH(Message, message);
-    QFETCH(QString, refusal);
+    QFETCH(QString, reason);
 
     // A studio client at surface 0 with handset 0: nothing it lacks is the
     // reason for these refusals.
@@ -442,9 +461,13 @@ void TestUnitState::badCommandsAreRefusedAndChangeNothing()
     s.stand(s.a, "0", "0");
     const QString before = text(s.unit.receive(s.b, command("resync")).deliveries);
 
+    // THEN the sender alone is told why, in words, and nothing changed
     const UnitState::Result result = s.unit.receive(s.a, message);
-    QCOMPARE(QString::fromStdString(result.refusal), refusal);
-    QVERIFY(result.deliveries.empty());
+    QCOMPARE(QString::fromStdString(result.refusal), reason);
+    QCOMPARE(result.deliveries.size(), size_t(1));
+    QCOMPARE(result.deliveries[0].client, s.a);
+    QCOMPARE(result.deliveries[0].message.name, std::string("log_message"));
+    QCOMPARE(QString::fromStdString(attr(result.deliveries[0].message, "text")), reason);
     QCOMPARE(text(s.unit.receive(s.b, command("resync")).deliveries), before);
 }
 
@@ -460,13 +483,13 @@ void TestUnitState::answeringPutsTheHandsetsCallOnHold()
 
     // Without a handset there is nothing to answer on.
     s.send(s.b, command("set_config", {{"surface", "4"}}));
-    QVERIFY(s.send(s.b, command("change_line_state", {{"line_id", "6"}, {"command", "handset"}}))
-                .empty());
-    QCOMPARE(s.last, std::string("no handset"));
+    s.send(s.b, command("change_line_state", {{"line_id", "6"}, {"command", "handset"}}));
+    QCOMPARE(s.last, std::string("Line 7: this surface has no handset"));
+    QCOMPARE(s.viewB.status(6), std::string("ringing"));
     // Clearing the handset id takes it away again.
     s.send(s.a, command("set_handset_id", {{"id", "none"}}));
     s.send(s.a, command("change_line_state", {{"line_id", "6"}, {"command", "handset"}}));
-    QCOMPARE(s.last, std::string("no handset"));
+    QCOMPARE(s.last, std::string("Line 7: this surface has no handset"));
 }
 
 void TestUnitState::airTakesAFreeChannelAndNextToAirTakesThePriorityLine()
@@ -477,7 +500,7 @@ void TestUnitState::airTakesAFreeChannelAndNextToAirTakesThePriorityLine()
     s.send(s.a, command("change_line_state", {{"line_id", "0"}, {"command", "drop"}}));
     // A screener surface cannot put calls on air.
     s.send(s.b, command("change_line_state", {{"line_id", "3"}, {"command", "air"}}));
-    QCOMPARE(s.last, std::string("not a studio surface"));
+    QCOMPARE(s.last, std::string("Line 4: only a studio surface puts calls on air"));
 
     // Channel 0 (red) came free; line 2 has priority.
     s.send(s.a, command("change_line_state", {{"line_id", "priority"}, {"command", "air"}}));
@@ -488,7 +511,7 @@ void TestUnitState::airTakesAFreeChannelAndNextToAirTakesThePriorityLine()
 
     // No priority line left, and no channel either.
     s.send(s.a, command("change_line_state", {{"line_id", "priority"}, {"command", "air"}}));
-    QCOMPARE(s.last, std::string("no priority line"));
+    QCOMPARE(s.last, std::string("NEXT: no call is marked to go on air next"));
 
     // Dropping the unlocked call frees channel 0 again; air takes it.
     s.send(s.a, command("change_line_state", {{"line_id", "2"}, {"command", "drop"}}));
@@ -518,7 +541,7 @@ void TestUnitState::priorityMarksOneWaitingCallAtATime()
     // A call on air is no longer waiting.
     s.send(s.a, command("change_line_flags",
                         {{"line_id", "0"}, {"flag", "priority"}, {"state", "true"}}));
-    QCOMPARE(s.last, std::string("no waiting call on the line"));
+    QCOMPARE(s.last, std::string("Line 1 has no waiting call to put first"));
 }
 
 void TestUnitState::dropEndsTheCallAndClearsItsCallerData()
@@ -540,7 +563,7 @@ void TestUnitState::lockKeepsACallOnAirAndOutOfBusyOut()
     s.stand(s.a, "0", "0");
     // Line 1 is on air and locked: it cannot be held or answered.
     s.send(s.a, command("change_line_state", {{"line_id", "1"}, {"command", "hold"}}));
-    QCOMPARE(s.last, std::string("line locked on air"));
+    QCOMPARE(s.last, std::string("Line 2 is locked on air"));
     s.send(s.a, command("change_line_flags",
                         {{"line_id", "1"}, {"flag", "locked"}, {"state", "false"}}));
     QCOMPARE(attr(s.viewB.lines[1], "locked"), std::string("false"));
@@ -646,7 +669,7 @@ void TestUnitState::callerDataIsLocalForItsSenderOnly()
     QCOMPARE(attr(s.viewB.callers[2], "gender"), std::string("unknown"));
 }
 
-void TestUnitState::resetsFromARemoteViewDoNotEraseCallerData()
+void TestUnitState::resetsFromARemoteViewAreIgnoredQuietly()
 {
     Studio s;
     s.stand(s.a, "0", "0");
@@ -658,13 +681,25 @@ void TestUnitState::resetsFromARemoteViewDoNotEraseCallerData()
                                                      {"topic", ""},
                                                      {"gender", "unknown"},
                                                      {"mood", "neutral"}});
+    // It asks for nothing: no change, and no reason shown for it either,
+    // since the user did nothing.
     QVERIFY(s.send(s.a, reset).empty());
-    QCOMPARE(s.last, std::string("line not at this surface"));
+    QCOMPARE(s.last, std::string());
     QCOMPARE(s.viewB.caller(2), std::string("Rosa Alvarez"));
 
     // The same reset for a ringing line is taken (and changes nothing).
     QVERIFY(s.send(s.a, command("ancillary_data", {{"line_id", "3"}, {"name", ""}})).empty());
     QCOMPARE(s.last, std::string());
+
+    // A line without a card gets resets too; only a real edit is refused.
+    UnitState::Options midShow;
+    midShow.scenario = UnitState::Scenario::Busy;
+    Studio show(midShow);
+    QVERIFY(
+        show.send(show.a, command("ancillary_data", {{"line_id", "10"}, {"name", ""}})).empty());
+    QCOMPARE(show.last, std::string());
+    show.send(show.a, command("ancillary_data", {{"line_id", "10"}, {"name", "Eve"}}));
+    QCOMPARE(show.last, std::string("Line 11 is not installed"));
 }
 
 void TestUnitState::everySecondTicksEveryClientFirst()
