@@ -28,7 +28,9 @@ void KeyHint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(QPen(QColor(51, 51, 85), 2));
-    painter->setBrush(QColor(255, 255, 221, 240));
+    // Opaque: a see-through box over the lines mixes their texts and lamps
+    // into its own.
+    painter->setBrush(QColor(255, 255, 221));
     painter->drawRoundedRect(boundingRect().adjusted(1, 1, -1, -1), 8, 8);
 
     painter->setPen(Qt::black);

@@ -77,6 +77,18 @@ QFont arial(int pointSize, bool bold)
     return QFont(QStringLiteral("Arial"), pointSize, bold ? 75 : 50);
 }
 
+// The line lays its HOLD lamp, tilted, over the panel's left end just right
+// of the number: one digit clears it, two at full width (10-12) run into its
+// ring. They are condensed instead, keeping the height and place of one.
+QFont lineNumberFont(const QString& digits)
+{
+    QFont font = arial(16, true);
+    if (digits.size() > 1) {
+        font.setStretch(QFont::Condensed);
+    }
+    return font;
+}
+
 QColor statusFill(int code, bool hover)
 {
     const int h = hover ? 238 : 221;
@@ -238,8 +250,9 @@ void LinePanel::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
     }
 
     painter->setPen(Qt::black);
-    painter->setFont(arial(16, true));
-    drawTextIn(painter, exposed, lineNumberRegion, Qt::AlignLeft, QString::number(lineNumber));
+    const QString digits = QString::number(lineNumber);
+    painter->setFont(lineNumberFont(digits));
+    drawTextIn(painter, exposed, lineNumberRegion, Qt::AlignLeft, digits);
 
     if (utility) {
         painter->setFont(arial(12, false));

@@ -3,10 +3,15 @@
 #include "tests/support/unitlink.h"
 
 #include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QSignalSpy>
+#include <QStyleOptionGraphicsItem>
 #include <QTime>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -62,6 +67,8 @@ private slots:
     void layOut_data();
     void layOut();
     void destructionLeavesTheScene();
+    void lineNumberClearsTheHoldLamp_data();
+    void lineNumberClearsTheHoldLamp();
 
     void statusTable_data();
     void statusTable();
@@ -162,6 +169,99 @@ void TestLine::layOut()
                                 line.holdLamp()->pos(), line.airLamp()->pos(),
                                 line.dropItem()->pos()};
     QCOMPARE(actual, positions);
+}
+
+void TestLine::lineNumberClearsTheHoldLamp_data()
+{
+    QTest::addColumn<uint>("index");
+    for (uint index = 0; index < 12; ++index) {
+        QTest::addRow("line %u", index + 1) << index;
+    }
+}
+
+void TestLine::lineNumberClearsTheHoldLamp()
+{
+    QFETCH(uint, index);
+    QGraphicsScene scene(0, 0, 1024, 768);
+    Line line(&scene, &link.session, index);
+    line.layOut();
+    LinePanel* panel = line.linePanel();
+    panel->setUtility(false);
+    const QString digits = QString::number(index + 1);
+
+    // The panel's left end, left of the status box, drawn four times finer
+    // than the scene; on an idle panel only the number is darker than grey.
+    constexpr int scale = 4;
+    const QRectF left(55, 0, 70, 55);
+    const auto draw = [&](const std::function<void(QPainter&)>& paint) {
+        QImage image((left.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        painter.translate(-left.topLeft());
+        paint(painter);
+        return image;
+    };
+    const auto inkPoints = [&](const QImage& image) {
+        QList<QPointF> points;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 100) {
+                    points.append(left.topLeft() + QPointF(x + 0.5, y + 0.5) / scale);
+                }
+            }
+        }
+        return points;
+    };
+    const auto bounds = [](const QList<QPointF>& points) {
+        QRectF all;
+        for (const QPointF& p : points) {
+            all |= QRectF(p - QPointF(0.5, 0.5) / scale, QSizeF(1, 1) / scale);
+        }
+        return all;
+    };
+    const QList<QPointF> ink = inkPoints(draw([&](QPainter& painter) {
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = left;
+        panel->paint(&painter, &option, nullptr);
+    }));
+    QVERIFY(!ink.isEmpty());
+
+    // THEN none of the number's ink lies under the tilted HOLD lamp's ring
+    // (its outline reaching a unit outside the oval) ...
+    QPainterPath ring;
+    ring.addEllipse(line.holdLamp()->boundingRect().adjusted(-1, -1, 1, 1));
+    const QPainterPath ringOnScene = line.holdLamp()->sceneTransform().map(ring);
+    for (const QPointF& point : ink) {
+        const QPointF at = panel->mapToScene(point);
+        QVERIFY2(!ringOnScene.contains(at),
+                 qPrintable(QStringLiteral("%1's ink at %2,%3 lies under HOLD")
+                                .arg(digits)
+                                .arg(at.x())
+                                .arg(at.y())));
+    }
+
+    // ... one digit is drawn as it always was (Arial 16 bold, top left in
+    // its box), and two keep that place and height.
+    const QRectF full = bounds(inkPoints(draw([&](QPainter& painter) {
+        painter.setFont(QFont(QStringLiteral("Arial"), 16, 75));
+        painter.drawText(QRectF(62, 5, 40, 18), Qt::AlignLeft | Qt::TextDontClip, digits);
+    })));
+    const QRectF shown = bounds(ink);
+    const auto near = [](qreal a, qreal b) { return qAbs(a - b) <= 0.5; };
+    QVERIFY2(near(shown.top(), full.top()) && near(shown.bottom(), full.bottom()) &&
+                 near(shown.left(), full.left()) &&
+                 (digits.size() > 1 || near(shown.right(), full.right())),
+             qPrintable(QStringLiteral("%1 shown %2,%3 to %4,%5; full size %6,%7 to %8,%9")
+                            .arg(digits)
+                            .arg(shown.left())
+                            .arg(shown.top())
+                            .arg(shown.right())
+                            .arg(shown.bottom())
+                            .arg(full.left())
+                            .arg(full.top())
+                            .arg(full.right())
+                            .arg(full.bottom())));
 }
 
 void TestLine::destructionLeavesTheScene()
