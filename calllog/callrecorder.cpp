@@ -26,7 +26,8 @@ bool hasCaller(const CallRecord& r)
     return !r.name.isEmpty() || !r.location.isEmpty() || !r.topic.isEmpty() || !r.notes.isEmpty();
 }
 
-void takeCaller(CallRecord& r, const LineAttributes& a)
+// From a line's attributes or from another record: the fields share names.
+template <typename Caller> void takeCaller(CallRecord& r, const Caller& a)
 {
     r.name = a.name;
     r.location = a.location;
@@ -155,12 +156,7 @@ void CallRecorder::attach(LineCall& call)
     call.holdMs = std::max<qint64>(0, r.holdSeconds * 1000LL - runningMs(r, Phase::Holding));
     call.airMs = std::max<qint64>(0, r.airSeconds * 1000LL - runningMs(r, Phase::OnAir));
     if (hasCaller(seen)) {
-        r.name = seen.name;
-        r.location = seen.location;
-        r.topic = seen.topic;
-        r.notes = seen.notes;
-        r.gender = seen.gender;
-        r.mood = seen.mood;
+        takeCaller(r, seen);
     }
     r.lastSeen = seen.lastSeen;
 }

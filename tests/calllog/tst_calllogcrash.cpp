@@ -35,9 +35,11 @@ void checkCompleted(const CallRecord& c, const QString& unit)
     QCOMPARE(c.line, uint(i % 12));
 }
 
-bool startChild(QProcess& child, const QString& path, int completed, const QString& unit)
+bool startChild(QProcess& child, const QString& path, int completed, const QString& unit,
+                int pauseMs = 2)
 {
-    child.start(QStringLiteral(CALLLOGCHILD_PATH), {path, QString::number(completed), unit});
+    child.start(QStringLiteral(CALLLOGCHILD_PATH),
+                {path, QString::number(completed), unit, QString::number(pauseMs)});
     return child.waitForStarted();
 }
 
@@ -127,13 +129,20 @@ void TestCallLogCrash::twoProgramsShareOneFile()
     std::unique_ptr<QProcess> children[2];
     for (int i = 0; i < 2; ++i) {
         children[i] = std::make_unique<QProcess>();
-        QVERIFY2(startChild(*children[i], path, completed, units[i]),
+        // A program writes a call at most a few times a second (batched
+        // once a second, at once on a change of phase): twenty writes a
+        // second still race the other program hard, where a loop holding
+        // the lock nearly all the time would starve the other's writes
+        // under a sanitizer's slowness, as no real pair of programs does.
+        QVERIFY2(startChild(*children[i], path, completed, units[i], 50),
                  qPrintable(children[i]->errorString()));
     }
     // WHEN both add their calls and then write their open calls over and over
     for (auto& child : children) {
         QVERIFY2(child->waitForReadyRead(60000),
-                 qPrintable(QStringLiteral("exit code %1").arg(child->exitCode())));
+                 qPrintable(QStringLiteral("exit code %1: %2")
+                                .arg(child->exitCode())
+                                .arg(QString::fromLocal8Bit(child->readAllStandardError()))));
         QCOMPARE(child->readLine().trimmed(), QByteArray("stored"));
     }
     QThread::msleep(100);

@@ -1,6 +1,6 @@
 #include "session/ipcobject.h"
 #include "session/silencewatch.h"
-#include "tests/support/fakeunit.h"
+#include "tests/support/sessionlink.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -130,25 +130,6 @@ void TestSilenceWatch::resetForgetsTheTicks()
 }
 
 namespace {
-
-// A session logged in to a fake unit on loopback.
-struct UnitLink
-{
-    FakeUnit unit;
-    IPCObject session;
-
-    bool connect()
-    {
-        if (!unit.listen()) {
-            return false;
-        }
-        unit.answerLogins();
-        session.connectToUnit(unit.host(), unit.port(), QStringLiteral("pw"),
-                              QStringLiteral("screener"));
-        return QTest::qWaitFor([this] { return session.currentState() == IPCObject::IPC_READY; },
-                               5000);
-    }
-};
 
 Message timerTick()
 {

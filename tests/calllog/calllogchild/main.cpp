@@ -1,11 +1,12 @@
 // Test helper: records calls until it is killed, so that a test can kill a
 // program in the middle of a call and of a write, or run two programs on one
 // file at once.
-//   zavi_test_calllogchild <database file> <completed calls> [unit]
+//   zavi_test_calllogchild <database file> <completed calls> [unit [pause ms]]
 // Adds the completed calls of `unit` (default "studio:8080"; "Caller <i>",
 // topic "Topic <i>", one minute each, 2023), prints "stored", then keeps one
 // call open on line 0 and changes it (topic "Open <n>", n seconds on hold,
-// seen n seconds after it began) and writes it over and over.
+// seen n seconds after it began) and writes it over and over, pausing
+// between writes (by default 2 ms, so that a kill lands in one).
 #include "calllog/calllogstore.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,9 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s <database file> <completed calls> [unit]\n", argv[0]);
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: %s <database file> <completed calls> [unit [pause ms]]\n",
+                     argv[0]);
         return 2;
     }
     CallLogStore store(QString::fromLocal8Bit(argv[1]));
@@ -26,7 +28,8 @@ int main(int argc, char** argv)
     }
     const int completed = QByteArray(argv[2]).toInt();
     const QString unit =
-        argc == 4 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("studio:8080");
+        argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("studio:8080");
+    const unsigned long pauseMs = argc == 5 ? QByteArray(argv[4]).toULong() : 2;
     const qint64 base = 1700000000000;
     for (int i = 0; i < completed; ++i) {
         CallRecord call;
@@ -71,9 +74,6 @@ int main(int argc, char** argv)
         open.lastSeen = open.started + n * 1000;
         store.queue(open);
         store.flush();
-        // A program writes a call at most a few times a second; a loop with
-        // no pause at all would starve the other program's writes under a
-        // sanitizer's slowness, which no real pair of programs does.
-        QThread::msleep(2);
+        QThread::msleep(pauseMs);
     }
 }
