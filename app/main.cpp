@@ -49,9 +49,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     nameProgram();
     if (options.verbose()) {
-        // A rule, not a switch on the category: QT_LOGGING_RULES keeps the
-        // last word, as everywhere in Qt.
-        QLoggingCategory::setFilterRules(QStringLiteral("zavi.session.debug=true"));
+        // Every layer's debug lines. A rule, not a switch on the categories:
+        // QT_LOGGING_RULES keeps the last word, as everywhere in Qt.
+        QLoggingCategory::setFilterRules(QStringLiteral("zavi.*.debug=true"));
     }
     // Lets the desktop match the window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("zavi-desktop"));

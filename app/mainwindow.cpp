@@ -26,14 +26,11 @@
 
 #include <algorithm>
 
+Q_LOGGING_CATEGORY(zaviApp, "zavi.app", QtInfoMsg)
+
 namespace {
 
 constexpr int defaultPort = 8080;
-
-QString unitKey(const QString& address, int port)
-{
-    return UnitAddress::key(address, port);
-}
 
 // The address and port a stored key names; false for a key that names none
 // (no port, or an IPv6 address without brackets), which opens nothing.
@@ -170,7 +167,7 @@ void MainWindow::handleAdd()
     unitModel.insertRows(row, 1);
     // Spaces around an address or a name are never meant: " host" is not
     // found and "screener " is refused.
-    unitModel.setData(unitModel.index(row, 0), unitKey(dialog.address().trimmed(), port),
+    unitModel.setData(unitModel.index(row, 0), ZAVIGui::keyFor(dialog.address().trimmed(), port),
                       Qt::EditRole);
     unitModel.setData(unitModel.index(row, 1), dialog.userName().trimmed(), Qt::EditRole);
     // The new unit is the one the user wants to connect next.
@@ -225,12 +222,12 @@ void MainWindow::handleConnect()
         if (!openWindows.contains(key)) {
             auto* gui = new ZAVIGui(address, port, userName, password);
             openWindows.insert(key, gui);
-            stateModel.setUnitState(key, gui->connectionSummary());
+            showUnitState(key, gui);
             connect(gui, &ZAVIGui::summaryChanged, this,
-                    [this, key, sender = QPointer<ZAVIGui>(gui)](const QString& summary) {
+                    [this, key, sender = QPointer<ZAVIGui>(gui)] {
                         // A closed window's late report must not stand for its successor.
                         if (sender && openWindows.value(key) == sender) {
-                            stateModel.setUnitState(key, summary);
+                            showUnitState(key, sender);
                         }
                     });
             gui->setCallLog(&callLog);
@@ -268,6 +265,22 @@ void MainWindow::handleTableSelect(const QModelIndex& idx)
                                      : tr("Open the window of %1 and log in.").arg(key));
 }
 
+void MainWindow::showUnitState(const QString& key, const ZAVIGui* gui)
+{
+    UnitStateModel::Mark mark = UnitStateModel::Mark::Waiting;
+    switch (gui->connectionHealth()) {
+    case ZAVIGui::Health::Live:
+        mark = UnitStateModel::Mark::Live;
+        break;
+    case ZAVIGui::Health::Trouble:
+        mark = UnitStateModel::Mark::Trouble;
+        break;
+    case ZAVIGui::Health::Waiting:
+        break;
+    }
+    stateModel.setUnitState(key, gui->connectionSummary(), mark);
+}
+
 void MainWindow::handleTableActivated(const QModelIndex& idx)
 {
     if (!idx.isValid()) {
@@ -287,10 +300,10 @@ void MainWindow::handleTableActivated(const QModelIndex& idx)
 
 void MainWindow::handleZAVIWindowClosed(QString addr, int port)
 {
-    qDebug() << "ZAVI window closed" << addr << port;
+    qCDebug(zaviApp) << "ZAVI window closed" << addr << port;
     const QString key = windowKey(addr, port);
     if (openWindows.contains(key)) {
-        qDebug() << "removing id" << key;
+        qCDebug(zaviApp) << "removing id" << key;
         // Deferred: the controller is still emitting this signal. Its
         // destruction ends the session.
         if (ZAVIGui* gui = openWindows.value(key)) {
@@ -312,7 +325,7 @@ void MainWindow::handlePasswordRequest(QString addr, int port)
 
 void MainWindow::promptForPassword(const QString& key, const QPointer<ZAVIGui>& from)
 {
-    qDebug() << "ZAVI window password request" << key;
+    qCDebug(zaviApp) << "ZAVI window password request" << key;
     // Only the window still registered under the key is asked about; a null
     // entry belongs to a window that the main window is closing.
     if (!from || openWindows.value(key) != from) {
@@ -413,7 +426,7 @@ QString MainWindow::windowKey(const QString& addr, int port) const
             }
         }
     }
-    return unitKey(addr, port);
+    return ZAVIGui::keyFor(addr, port);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -423,7 +436,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         if (!gui) {
             continue;
         }
-        qDebug() << "deleting" << it.key();
+        qCDebug(zaviApp) << "deleting" << it.key();
         // Ends its open calls now: the program may exit before the
         // deferred deletion runs.
         gui->setCallLog(nullptr);

@@ -4,6 +4,7 @@
 #include "app/unittablemodel.h"
 #include "calllog/calllogstore.h"
 
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMap>
 #include <QModelIndex>
@@ -12,6 +13,9 @@
 #include <QString>
 
 #include <memory>
+
+// The main window's debug lines; off by default like the session's.
+Q_DECLARE_LOGGING_CATEGORY(zaviApp)
 
 class CallLogWindow;
 class QCheckBox;
@@ -65,6 +69,7 @@ private:
     // Prompts for the window `from`, registered under `key`, if it is still
     // there; saves into the rows of that key only.
     void promptForPassword(const QString& key, const QPointer<ZAVIGui>& from);
+    void showUnitState(const QString& key, const ZAVIGui* gui);
 
     UnitTableModel unitModel;
     // What the table shows: the unit list with each open window's state.

@@ -1,5 +1,7 @@
 #include "app/unitaddress.h"
 
+#include "surface/zavigui.h"
+
 namespace {
 
 const QChar colon(QLatin1Char(':'));
@@ -44,9 +46,5 @@ UnitAddress UnitAddress::parse(const QString& text)
 
 QString UnitAddress::key(const QString& host, int port)
 {
-    // An address typed in brackets keeps them and gets no second pair.
-    const bool bracket = host.contains(colon) && !host.startsWith(openBracket);
-    const QString form = bracket ? QStringLiteral("[%1]:%2") : QStringLiteral("%1:%2");
-    // Both filled at once: an address holding "%2" must stay as typed.
-    return form.arg(host, QString::number(port));
+    return ZAVIGui::keyFor(host, port);
 }

@@ -1,5 +1,42 @@
 #include "app/unitstatemodel.h"
 
+#include <QColor>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+// A dot, so the state shows beside the key even where the State column is
+// scrolled out of a narrow window.
+QIcon markIcon(UnitStateModel::Mark mark)
+{
+    QColor colour;
+    switch (mark) {
+    case UnitStateModel::Mark::Live:
+        colour = QColor(0, 153, 51);
+        break;
+    case UnitStateModel::Mark::Waiting:
+        colour = QColor(230, 153, 0);
+        break;
+    case UnitStateModel::Mark::Trouble:
+        colour = QColor(204, 0, 0);
+        break;
+    case UnitStateModel::Mark::None:
+        return QIcon();
+    }
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(colour.darker(140));
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(1, 1, 10, 10));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
 UnitStateModel::UnitStateModel(QObject* parent) : QIdentityProxyModel(parent) {}
 
 int UnitStateModel::stateColumn() const
@@ -7,20 +44,20 @@ int UnitStateModel::stateColumn() const
     return sourceModel() ? sourceModel()->columnCount() : 0;
 }
 
-void UnitStateModel::setUnitState(const QString& key, const QString& state)
+void UnitStateModel::setUnitState(const QString& key, const QString& state, Mark mark)
 {
-    if (states.value(key) == state) {
+    const State old = states.value(key);
+    if (old.text == state && old.mark == mark) {
         return;
     }
     if (state.isEmpty()) {
         states.remove(key);
     } else {
-        states.insert(key, state);
+        states.insert(key, State{state, mark});
     }
     for (int row = 0; row < rowCount(); ++row) {
         if (index(row, 0).data().toString() == key) {
-            const QModelIndex cell = index(row, stateColumn());
-            emit dataChanged(cell, cell);
+            emit dataChanged(index(row, 0), index(row, stateColumn()));
         }
     }
 }
@@ -66,7 +103,15 @@ QVariant UnitStateModel::data(const QModelIndex& index, int role) const
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
             return QVariant();
         }
-        return states.value(this->index(index.row(), 0).data().toString());
+        return states.value(this->index(index.row(), 0).data().toString()).text;
+    }
+    if (index.isValid() && index.column() == 0 &&
+        (role == Qt::DecorationRole || role == Qt::ToolTipRole)) {
+        const State state = states.value(QIdentityProxyModel::data(index).toString());
+        if (role == Qt::ToolTipRole) {
+            return state.text.isEmpty() ? QVariant() : QVariant(state.text);
+        }
+        return state.mark == Mark::None ? QVariant() : QVariant(markIcon(state.mark));
     }
     return QIdentityProxyModel::data(index, role);
 }

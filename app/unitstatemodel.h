@@ -16,9 +16,12 @@ public:
 
     // The column after the stored ones.
     int stateColumn() const;
+    // How a unit's mark looks beside its key.
+    enum class Mark { None, Live, Waiting, Trouble };
+
     // Every row whose key ("address:port") is `key`; an empty text clears it.
-    void setUnitState(const QString& key, const QString& state);
-    QString unitState(const QString& key) const { return states.value(key); }
+    void setUnitState(const QString& key, const QString& state, Mark mark = Mark::None);
+    QString unitState(const QString& key) const { return states.value(key).text; }
 
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex index(int row, int column,
@@ -32,5 +35,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QHash<QString, QString> states;
+    struct State
+    {
+        QString text;
+        Mark mark = Mark::None;
+    };
+    QHash<QString, State> states;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lines/linestatus.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -9,8 +11,9 @@
 // runs they count up to `lastSeen`.
 struct CallRecord
 {
-    // What the line is doing in the call; `Idle` is no call.
-    enum class Phase { Idle, Ringing, Waiting, Talking, Holding, OnAir };
+    // What the line is doing in the call; `Idle` is no call. The status
+    // table of the lines says which status is which phase.
+    using Phase = LineStatus::CallPhase;
 
     // Assigned by the file when the call is first written; 0 before.
     qint64 id = 0;

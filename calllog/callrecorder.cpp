@@ -21,11 +21,6 @@ constexpr qint64 seenRefreshMs = 5000;
 static_assert(2 * seenRefreshMs + CallLogStore::flushDelayMs < CallLogStore::abandonedAfterMs,
               "a watched call is never taken for abandoned");
 
-bool hasCaller(const LineAttributes& a)
-{
-    return !a.name.isEmpty() || !a.location.isEmpty() || !a.topic.isEmpty() || !a.notes.isEmpty();
-}
-
 bool hasCaller(const CallRecord& r)
 {
     return !r.name.isEmpty() || !r.location.isEmpty() || !r.topic.isEmpty() || !r.notes.isEmpty();
@@ -78,48 +73,20 @@ void CallRecorder::setClock(Clock newClock)
     clock = std::move(newClock);
 }
 
-CallRecorder::Phase CallRecorder::phaseOf(const QString& status)
-{
-    struct Entry
-    {
-        const char* status;
-        Phase phase;
-    };
-    static const Entry table[] = {
-        {"ringing", Phase::Ringing},
-        {"on hold", Phase::Holding},
-        {"on screened hold", Phase::Holding},
-        {"on handset", Phase::Talking},
-        {"on air", Phase::OnAir},
-        {"remote (on hold)", Phase::Holding},
-        {"remote (on screened hold)", Phase::Holding},
-        {"remote (on handset)", Phase::Talking},
-        {"remote (on air)", Phase::OnAir},
-        {"on auto attendant", Phase::Waiting},
-        {"remote (on auto attendant)", Phase::Waiting},
-    };
-    for (const Entry& entry : table) {
-        if (status == QLatin1String(entry.status)) {
-            return entry.phase;
-        }
-    }
-    // Idle, disabled, busied out, not installed, and anything unknown.
-    return Phase::Idle;
-}
-
 void CallRecorder::lineStatusReported(uint index, const QString& status)
 {
     if (!store || index >= calls.size()) {
         return;
     }
     LineCall& call = calls[index];
-    const Phase next = phaseOf(status);
+    // The line has looked the status up already.
+    const Line* line = lines->line(index);
+    const Phase next = line->currentStatus().callPhase();
     // The unit reports how long the line has been in this state: zero for a
     // change it has just made, more for a state that began while this window
     // was not connected.
     const qint64 now = clock();
-    const qint64 since =
-        now - std::min(qint64(lines->line(index)->elapsedSeconds()) * 1000, longestStateMs);
+    const qint64 since = now - std::min(qint64(line->elapsedSeconds()) * 1000, longestStateMs);
 
     if (call.lost) {
         call.lost = false;
@@ -339,8 +306,8 @@ void CallRecorder::ancillaryChanged(uint index, LineAttributes& attributes, bool
     LineCall& call = calls[index];
     if (call.record.phase == Phase::Idle || call.lost) {
         call.waiting = attributes;
-        call.hasWaiting = hasCaller(attributes);
-    } else if (hasCaller(attributes)) {
+        call.hasWaiting = attributes.hasText();
+    } else if (attributes.hasText()) {
         // An empty set is the reset that follows some state changes, not a
         // screener wiping the caller: the call keeps what it had.
         takeCaller(call.record, attributes);

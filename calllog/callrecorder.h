@@ -78,7 +78,6 @@ private:
         qint64 writtenSeen = 0;
     };
 
-    static Phase phaseOf(const QString& status);
     void begin(LineCall& call, uint index, Phase phase, qint64 since, qint64 now);
     void attach(LineCall& call);
     void enter(LineCall& call, Phase phase, qint64 at, qint64 now);

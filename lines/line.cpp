@@ -13,72 +13,10 @@
 
 namespace {
 
-struct Lamp
-{
-    int mode;
-    int color;
-    int alt;
-};
+using Lamp = LineStatus::Lamp;
+using LampRule = LineStatus::LampRule;
 
-constexpr Lamp lampOff{0, 0, 0};
-
-// The lamp that depends on more than the status.
-enum class LampRule {
-    None,
-    // HOLD: yellow, blinking fast when screened; priority overrides both.
-    Hold,
-    ScreenedHold,
-    // AIR and the panel colour follow the air channel (the line's location).
-    Air,
-    // ANSWER turns green when the call is on our own surface's handset.
-    Handset,
-};
-
-// How a raw status is shown: the one place that says what each status
-// lights, titles and resets. A row without a title is a call of ours and
-// shows the caller texts and timer instead.
-struct StatusRow
-{
-    const char* status;
-    const char* title;
-    Lamp answer;
-    Lamp air;
-    LampRule rule;
-    // Unused under the air rule.
-    int colorCode;
-    bool reset;
-};
-
-using R = LampRule;
-const StatusRow statusRows[] = {
-    {"on hook (idle)", "Idle", lampOff, lampOff, R::None, 0, true},
-    {"disabled (loop thru)", "Line In Use", lampOff, lampOff, R::None, 5, true},
-    {"disabled (busied out)", "Line Busied Out", lampOff, lampOff, R::None, 5, true},
-    {"ringing", "Ringing", {1, 3, 0}, lampOff, R::None, 3, true},
-    {"on hold", nullptr, lampOff, lampOff, R::Hold, 2, false},
-    {"on screened hold", nullptr, lampOff, lampOff, R::ScreenedHold, 2, false},
-    {"remote (on hold)", "On Hold (Remote)", lampOff, lampOff, R::Hold, 2, true},
-    {"remote (on screened hold)", "On Screened Hold (Remote)", lampOff, lampOff, R::ScreenedHold, 2,
-     true},
-    {"on auto attendant", "Auto Attendant", {2, 3, 0}, lampOff, R::None, 3, true},
-    {"remote (on auto attendant)", "Auto Attendant (Remote)", {2, 3, 0}, lampOff, R::None, 3, true},
-    {"on handset", nullptr, {0, 4, 0}, lampOff, R::Handset, 3, false},
-    {"remote (on handset)", "On Handset (Remote)", {0, 4, 0}, lampOff, R::None, 3, true},
-    {"on air", nullptr, lampOff, lampOff, R::Air, 0, false},
-    {"remote (on air)", "On Air (Remote)", lampOff, {0, 2, 0}, R::None, 1, false},
-    {"remote (busied out)", "Busied Out (Remote)", lampOff, lampOff, R::None, 5, true},
-    {"not installed", "Not Installed", lampOff, lampOff, R::None, 5, true},
-};
-
-const StatusRow* findStatusRow(const QString& status)
-{
-    for (const StatusRow& row : statusRows) {
-        if (status == QLatin1String(row.status)) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
+constexpr Lamp lampOff{ColorButton::Steady, ColorButton::Pale, ColorButton::Pale};
 
 void setLamp(ColorButton& button, const Lamp& lamp)
 {
@@ -95,11 +33,7 @@ void putTwoDigits(QChar* out, uint value)
 
 QStringList Line::knownStatuses()
 {
-    QStringList statuses;
-    for (const StatusRow& row : statusRows) {
-        statuses.append(QString::fromLatin1(row.status));
-    }
-    return statuses;
+    return LineStatus::knownTexts();
 }
 
 Line::Line(QGraphicsScene* scene, IPCObject* session, uint index)
@@ -148,7 +82,7 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
                         bool newPriority, uint newRingNum, uint newCallTime, bool newUtility,
                         int newLocationId)
 {
-    status = newStatus;
+    status = LineStatus(newStatus);
     locked = newLocked;
     overrideFlag = newOverrideFlag;
     priority = newPriority;
@@ -159,50 +93,51 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
 
     panel.setUtility(utility);
 
-    const StatusRow* row = findStatusRow(status);
-    callOfOurs = row && !row->title;
-    if (!row) {
+    if (!status.isKnown()) {
         setLamp(answerButton, lampOff);
         setLamp(holdButton, lampOff);
         setLamp(airButton, lampOff);
-        showLiteral(QStringLiteral("Unknown Status (%1)").arg(status));
+        showLiteral(QStringLiteral("Unknown Status (%1)").arg(status.text()));
         panel.setColorCode(5);
         updateToolTip();
         return;
     }
 
-    Lamp answer = row->answer;
-    if (row->rule == LampRule::Handset && associated && surface && locationId == surface->id) {
-        answer = {0, 3, 0};
+    const LampRule rule = status.lampRule();
+    Lamp answer = status.answerLamp();
+    if (rule == LampRule::Handset && associated && surface && locationId == surface->id) {
+        answer = {ColorButton::Steady, ColorButton::Green, ColorButton::Pale};
     }
     setLamp(answerButton, answer);
-    if (row->rule == LampRule::Hold || row->rule == LampRule::ScreenedHold) {
-        applyHoldRule(row->rule == LampRule::ScreenedHold);
+    if (rule == LampRule::Hold || rule == LampRule::ScreenedHold) {
+        applyHoldRule(rule == LampRule::ScreenedHold);
     } else {
         setLamp(holdButton, lampOff);
     }
-    const bool airRule = row->rule == LampRule::Air;
+    const bool airRule = rule == LampRule::Air;
     if (!airRule) {
-        setLamp(airButton, row->air);
+        setLamp(airButton, status.airLamp());
     } else if (onAirChannel()) {
-        airButton.setState(locked ? 0 : 2, locationId == 0 ? 2 : 1, 0);
+        airButton.setState(locked ? ColorButton::Steady : ColorButton::FastBlink,
+                           locationId == 0 ? ColorButton::Red : ColorButton::Blue,
+                           ColorButton::Pale);
     }
 
-    if (row->title) {
-        showLiteral(QString::fromLatin1(row->title));
+    if (!status.isCallOfOurs()) {
+        showLiteral(status.title());
     } else {
         updateCallerText();
     }
 
     if (!airRule) {
-        panel.setColorCode(row->colorCode);
+        panel.setColorCode(status.colorCode());
     } else if (onAirChannel()) {
         panel.setColorCode(locationId == 0 ? 1 : 4);
     }
 
     showRemoteMood();
     updateToolTip();
-    if (row->reset) {
+    if (status.resetsCaller()) {
         sendAttributeReset();
     }
 }
@@ -210,11 +145,11 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
 void Line::applyHoldRule(bool screened)
 {
     if (priority) {
-        holdButton.setState(2, 3, 4);
+        holdButton.setState(ColorButton::FastBlink, ColorButton::Green, ColorButton::Yellow);
     } else if (screened) {
-        holdButton.setState(2, 4, 0);
+        holdButton.setState(ColorButton::FastBlink, ColorButton::Yellow, ColorButton::Pale);
     } else {
-        holdButton.setState(0, 4, 0);
+        holdButton.setState(ColorButton::Steady, ColorButton::Yellow, ColorButton::Pale);
     }
 }
 
@@ -233,30 +168,14 @@ void Line::showLiteral(const QString& text)
 void Line::sendAttributeReset()
 {
     if (attributeReset.name.empty()) {
-        attributeReset.name = "ancillary_data";
-        attributeReset.attributes.set_string("name", "");
-        attributeReset.attributes.set_string("location", "");
-        attributeReset.attributes.set_string("notes", "");
-        attributeReset.attributes.set_string("topic", "");
-        attributeReset.attributes.set_string("gender", "unknown");
-        attributeReset.attributes.set_string("mood", "neutral");
-        attributeReset.attributes.set_uint("line_id", index);
+        attributeReset = CallerInfo::resetMessage(index);
     }
     session->sendMessage(attributeReset);
 }
 
-void Line::setAttributes(const QString& name, const QString& location, const QString& topic,
-                         const QString& notes, uint genderidx, const QString& gender, uint moodidx,
-                         const QString& mood)
+void Line::setAttributes(const LineAttributes& caller)
 {
-    attributes.name = name;
-    attributes.location = location;
-    attributes.topic = topic;
-    attributes.notes = notes;
-    attributes.genderidx = genderidx;
-    attributes.gender = gender;
-    attributes.moodidx = moodidx;
-    attributes.mood = mood;
+    attributes = caller;
     updateCallerText();
     showRemoteMood();
     updateToolTip();
@@ -275,10 +194,9 @@ void Line::showRemoteMood()
 
 void Line::updateToolTip()
 {
-    const StatusRow* row = findStatusRow(status);
-    const QString shown = row && row->title  ? QString::fromLatin1(row->title)
-                          : status.isEmpty() ? tr("Idle")
-                                             : status;
+    const QString shown = !status.title().isEmpty() ? status.title()
+                          : status.text().isEmpty() ? tr("Idle")
+                                                    : status.text();
     QStringList rows{tr("Line %1: %2").arg(index + 1).arg(shown)};
     // Colour codes 1-4 are calls, ours or remote; the rest carry no caller.
     const int code = panel.shownColorCode();
@@ -302,7 +220,7 @@ void Line::updateToolTip()
 
 bool Line::hasCall() const
 {
-    return callOfOurs;
+    return status.isCallOfOurs();
 }
 
 void Line::updateCallerText()
@@ -437,8 +355,8 @@ void Line::holdPressed()
 // button toggles its lock instead.
 void Line::airPressed()
 {
-    if (associated && surface && surface->type == 1) {
-        if (status == QLatin1String("on air")) {
+    if (associated && surface && surface->type == Surface::Studio) {
+        if (status.text() == QLatin1String("on air")) {
             session->setLineLocked(index, !locked);
         } else {
             session->airLine(index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lines/lineattributes.h"
+#include "lines/linestatus.h"
 #include "message/message.h"
 #include "surface/items/colorbutton.h"
 #include "surface/items/dropbutton.h"
@@ -34,9 +35,7 @@ public:
     // without a call, an "ancillary_data" reset for this line.
     void updateStatus(const QString& status, bool locked, bool overrideFlag, bool priority,
                       uint ringNum, uint callTime, bool utility, int locationId);
-    void setAttributes(const QString& name, const QString& location, const QString& topic,
-                       const QString& notes, uint genderidx, const QString& gender, uint moodidx,
-                       const QString& mood);
+    void setAttributes(const LineAttributes& caller);
     // One second more on the call timer (wraps at 2^32).
     void tick();
     // Places panel and buttons for the current index, rows and layout.
@@ -57,7 +56,8 @@ public:
     // Valid for the life of the line.
     LineAttributes& callerAttributes() { return attributes; }
     uint lineIndex() const { return index; }
-    QString statusText() const { return status; }
+    QString statusText() const { return status.text(); }
+    const LineStatus& currentStatus() const { return status; }
     bool isLocked() const { return locked; }
     bool hasPriority() const { return priority; }
     uint elapsedSeconds() const { return callTime; }
@@ -92,10 +92,8 @@ private:
     void showRemoteMood();
     void sendAttributeReset();
 
-    QString status;
-    // Whether `status` is a call of ours, looked up once per status report
-    // rather than on every timer tick.
-    bool callOfOurs = false;
+    // Looked up once per status report, not on every timer tick.
+    LineStatus status;
     bool locked = false;
     bool overrideFlag = false;
     bool priority = false;

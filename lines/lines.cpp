@@ -81,7 +81,8 @@ void Lines::ipcRecvLineStatus(const Message& message)
     const QString previous = lines[lineId]->statusText();
     lines[lineId]->updateStatus(status, locked, overrideFlag, priority, ringNum, time, utility,
                                 location);
-    if (previous != status && lineId < linesInUse() && status == QLatin1String("ringing")) {
+    if (previous != status && lineId < linesInUse() &&
+        lines[lineId]->currentStatus().callPhase() == LineStatus::CallPhase::Ringing) {
         emit lineRinging(lineId);
     }
     emit lineStatusReported(lineId, status);
@@ -89,22 +90,13 @@ void Lines::ipcRecvLineStatus(const Message& message)
 
 void Lines::ipcRecvAncillaryData(const Message& message)
 {
-    const MessageAttributes& a = message.attributes;
-    const uint lineId = a.get_uint("line_id", 0);
+    const uint lineId = message.attributes.get_uint(CallerInfo::lineAttribute, 0);
     if (!accepts(lineId)) {
         return;
     }
-    const QString mood = a.get_string("mood", QString());
-    const uint moodidx = a.get_uint("moodidx", 0);
-    const QString gender = a.get_string("gender", QString());
-    const uint genderidx = a.get_uint("genderidx", 0);
-    const QString notes = a.get_string("notes", QString());
-    const QString topic = a.get_string("topic", QString());
-    const QString location = a.get_string("location", QString());
-    const QString name = a.get_string("name", QString());
     Line* line = lines[lineId].get();
-    line->setAttributes(name, location, topic, notes, genderidx, gender, moodidx, mood);
-    const bool local = a.get_bool("local", false);
+    line->setAttributes(CallerInfo::fromMessage(message));
+    const bool local = message.attributes.get_bool(CallerInfo::localAttribute, false);
     emit ancillaryChanged(lineId, line->callerAttributes(), local);
 }
 
@@ -133,5 +125,10 @@ void Lines::ipcRecvSystemStatus(const Message& message)
             line->layOut();
         }
         line->setVisible(i < n);
+    }
+    // Keys and the caller editor must not work a line nobody can see. The
+    // selection starts on line 0, so one beyond the count was chosen.
+    if (n > 0 && selectedLine >= n) {
+        panelSelected(n - 1);
     }
 }

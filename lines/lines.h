@@ -17,7 +17,8 @@ struct Surface;
 // The twelve lines of one unit window: routes per-line traffic from the
 // session to them, counts their timers, lays them out for the unit's number
 // of lines, drives every lamp's blinking from one timer and tracks the
-// selected line. Must be destroyed before its scene.
+// selected line, which a smaller line count moves to the last line shown.
+// Must be destroyed before its scene.
 class Lines : public QObject
 {
     Q_OBJECT

@@ -9,8 +9,10 @@
 struct Surface
 {
     bool online = false;
-    // 0 unknown, 1 studio, 2 screener.
-    int32_t type = 0;
+    enum Type : int32_t { Unknown = 0, Studio = 1, Screener = 2 };
+
+    // A Type.
+    int32_t type = Unknown;
     // 0-5.
     int32_t id = 0;
 };

@@ -1,6 +1,7 @@
 #include "session/ipcobject.h"
 
 #include "ipc/ipcqt.h"
+#include "session/callerinfo.h"
 
 #include <QDebug>
 #include <QMetaType>
@@ -51,7 +52,7 @@ IPCObject::IPCObject()
         {"surface_status", &IPCObject::recvSurfaceStatus},
         {"line_status", &IPCObject::recvLineStatus},
         {"line_status_hw", &IPCObject::recvLineStatusHW},
-        {"ancillary_data", &IPCObject::recvAncillaryData},
+        {CallerInfo::messageName, &IPCObject::recvAncillaryData},
         {"chat_data", &IPCObject::recvChatData},
         {"log_message", &IPCObject::recvLogMessage},
     };

@@ -136,17 +136,14 @@ void InfoEdit::sendUpdate()
 {
     panel.setMood(int(uint(moodBox.currentIndex()) % moodCount));
 
-    Message message;
-    message.name = "ancillary_data";
-    MessageAttributes& a = message.attributes;
-    a.set_string("name", nameEdit.text());
-    a.set_string("location", locationEdit.text());
-    a.set_string("topic", topicEdit.text());
-    a.set_string("notes", notesEdit.toPlainText());
-    a.set_string("gender", genderBox.currentData(Qt::UserRole).toString());
-    a.set_uint("genderidx", uint(genderBox.currentIndex()));
-    a.set_string("mood", moodBox.currentData(Qt::UserRole).toString());
-    a.set_uint("moodidx", uint(moodBox.currentIndex()));
-    a.set_uint("line_id", uint(currentLine));
-    session->sendMessage(message);
+    CallerInfo caller;
+    caller.name = nameEdit.text();
+    caller.location = locationEdit.text();
+    caller.topic = topicEdit.text();
+    caller.notes = notesEdit.toPlainText();
+    caller.gender = genderBox.currentData(Qt::UserRole).toString();
+    caller.genderidx = uint(genderBox.currentIndex());
+    caller.mood = moodBox.currentData(Qt::UserRole).toString();
+    caller.moodidx = uint(moodBox.currentIndex());
+    session->sendMessage(caller.toMessage(uint(currentLine)));
 }

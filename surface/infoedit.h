@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lines/lineattributes.h"
 #include "surface/items/infopanel.h"
 
 #include <QComboBox>
@@ -9,7 +10,6 @@
 
 class IPCObject;
 class Lines;
-struct LineAttributes;
 class QGraphicsScene;
 
 // The caller information editor of a unit window: shows the attributes of

@@ -10,6 +10,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGraphicsWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,25 @@ namespace {
 
 // Over the status box of the line it is about.
 const QPointF dropHintOffset(140, 4);
+
+// The scene embeds the list of a box, or any other popup of an embedded
+// widget, through a proxy of its own under the widget's proxy.
+bool isPopup(const QGraphicsItem* item)
+{
+    return item && item->isWidget() &&
+           static_cast<const QGraphicsWidget*>(item)->windowType() == Qt::Popup;
+}
+
+bool hasOpenPopup(const QGraphicsItem* item)
+{
+    if (isPopup(item)) {
+        return true;
+    }
+    const QList<QGraphicsItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [](const QGraphicsItem* child) {
+        return isPopup(child) && child->isVisible();
+    });
+}
 
 } // namespace
 
@@ -49,6 +69,7 @@ SurfaceKeys::SurfaceKeys(QGraphicsView* view, Lines* lines, Top* top, InfoEdit* 
     scene->addItem(&helpHint);
 
     connect(lines, &Lines::lineSelected, this, &SurfaceKeys::lineSelected);
+    connect(scene, &QGraphicsScene::focusItemChanged, this, &SurfaceKeys::focusMoved);
     view->installEventFilter(this);
 }
 
@@ -57,12 +78,21 @@ SurfaceKeys::~SurfaceKeys() = default;
 
 bool SurfaceKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != view || event->type() != QEvent::KeyPress) {
+    if (watched != view ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)) {
         return QObject::eventFilter(watched, event);
     }
     auto* key = static_cast<QKeyEvent*>(event);
     QGraphicsItem* focus = view->scene()->focusItem();
-    if (focus && focus->isWidget()) {
+    const bool inWidget = focus && focus->isWidget();
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Every key is offered as a shortcut before it is pressed, and a
+        // list holding the focus would close on the offer of Esc; the press
+        // that follows would then find it closed and leave the box as well.
+        // The list closes on the press instead.
+        return inWidget && key->key() == Qt::Key_Escape && hasOpenPopup(focus);
+    }
+    if (inWidget) {
         return widgetKey(key);
     }
     return surfaceKey(key);
@@ -72,6 +102,11 @@ bool SurfaceKeys::surfaceKey(QKeyEvent* event)
 {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         return false;
+    }
+    // A held key repeats about 17 times a second; a held D would drop, a
+    // held H or R toggle. Only moving the selection may repeat.
+    if (event->isAutoRepeat() && event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) {
+        return true;
     }
     // Any key but F1 puts the list of keys away again.
     if (event->key() != Qt::Key_F1) {
@@ -88,13 +123,19 @@ bool SurfaceKeys::surfaceKey(QKeyEvent* event)
         moveSelection(1);
         return true;
     case Qt::Key_A:
-        pressOnSelectedLine(hasSelection ? lines->line(selectedLine)->answerLamp() : nullptr);
+        if (Line* line = shownSelection()) {
+            line->answerLamp()->click();
+        }
         return true;
     case Qt::Key_H:
-        pressOnSelectedLine(hasSelection ? lines->line(selectedLine)->holdLamp() : nullptr);
+        if (Line* line = shownSelection()) {
+            line->holdLamp()->click();
+        }
         return true;
     case Qt::Key_R:
-        pressOnSelectedLine(hasSelection ? lines->line(selectedLine)->airLamp() : nullptr);
+        if (Line* line = shownSelection()) {
+            line->airLamp()->click();
+        }
         return true;
     case Qt::Key_D:
         dropKey();
@@ -125,8 +166,13 @@ bool SurfaceKeys::surfaceKey(QKeyEvent* event)
 
 bool SurfaceKeys::widgetKey(QKeyEvent* event)
 {
+    QGraphicsItem* focus = view->scene()->focusItem();
+    // An open list takes every key; Esc closes it and leaves the focus on
+    // its box, so only a second Esc goes back to the surface.
+    if (hasOpenPopup(focus)) {
+        return false;
+    }
     if (event->key() == Qt::Key_Escape) {
-        // An open list of a box closes first; Esc then reaches us again.
         leaveWidgets();
         return true;
     }
@@ -134,7 +180,6 @@ bool SurfaceKeys::widgetKey(QKeyEvent* event)
         return false;
     }
     const QList<QWidget*> chain = tabChain();
-    QGraphicsItem* focus = view->scene()->focusItem();
     int at = -1;
     for (int i = 0; i < chain.size(); ++i) {
         if (chain.at(i)->graphicsProxyWidget() == focus) {
@@ -152,6 +197,22 @@ bool SurfaceKeys::widgetKey(QKeyEvent* event)
         focusWidget(chain.at(next));
     }
     return true;
+}
+
+// From the second time a box's list opens, Qt gives the list the scene's
+// focus, and closing it leaves the focus nowhere: letters would work the
+// selected line right after a choice. The box takes it back instead. A
+// list still shown loses the focus with its window (closing, or going to
+// the background), and the scene decides where it goes.
+void SurfaceKeys::focusMoved(QGraphicsItem* now, QGraphicsItem* before)
+{
+    if (now || !before || before->isVisible() || !isPopup(before) || !view->scene()->hasFocus()) {
+        return;
+    }
+    QGraphicsItem* owner = before->parentItem();
+    if (owner && owner->isWidget() && owner->isVisible() && owner->isEnabled()) {
+        owner->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 void SurfaceKeys::lineSelected(uint index, LineAttributes&)
@@ -174,27 +235,31 @@ void SurfaceKeys::moveSelection(int step)
     lines->panelSelected(uint(next));
 }
 
-void SurfaceKeys::pressOnSelectedLine(SurfaceButton* button)
+// Lines the unit does not have are hidden; a selection left on one by a
+// smaller line count moves on, but with no line shown there is none.
+Line* SurfaceKeys::shownSelection() const
 {
-    if (button) {
-        button->click();
+    if (!hasSelection || selectedLine >= std::min(lines->lineCount(), Lines::maxLines)) {
+        return nullptr;
     }
+    return lines->line(selectedLine);
 }
 
 void SurfaceKeys::dropKey()
 {
-    if (!hasSelection) {
+    Line* line = shownSelection();
+    if (!line) {
         return;
     }
     if (dropTimer.isActive() && armedLine == selectedLine) {
         disarmDrop();
-        lines->line(selectedLine)->dropItem()->click();
+        line->dropItem()->click();
         return;
     }
     armedLine = selectedLine;
     dropTimer.start();
     dropHint.setLines({tr("Press D again to drop line %1").arg(armedLine + 1)});
-    dropHint.setPos(lines->line(armedLine)->linePanel()->pos() + dropHintOffset);
+    dropHint.setPos(line->linePanel()->pos() + dropHintOffset);
     dropHint.setVisible(true);
 }
 

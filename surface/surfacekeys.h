@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lines/lineattributes.h"
 #include "surface/items/keyhint.h"
 
 #include <QList>
@@ -9,21 +10,24 @@
 
 class Chat;
 class InfoEdit;
+class Line;
 class Lines;
+class QGraphicsItem;
 class QGraphicsView;
 class QKeyEvent;
 class QWidget;
-class SurfaceButton;
 class Top;
-struct LineAttributes;
 
 // Keyboard control of a unit window's surface view, beside the mouse: Up and
 // Down select a line, A, H and R press its ANSWER, HOLD and AIR, D pressed
 // twice within a second presses DROP, N presses NEXT, Tab and Shift+Tab move
 // into and out of the caller editor and the chat, F1 lists the keys. Every
 // key presses the very scene button a click would, so the same rules apply
-// and the same messages go out. Keys typed into an embedded widget are left
-// to it. Must be destroyed before the scene holding its hints.
+// and the same messages go out; a held key is one press (only Up and Down
+// repeat) and keys act only on a line that is shown. Keys typed into an
+// embedded widget are left to it, and a widget keeps them after a choice
+// from its list, until Esc or a click elsewhere. Must be destroyed before
+// the scene holding its hints and the widgets it watches.
 class SurfaceKeys : public QObject
 {
     Q_OBJECT
@@ -44,9 +48,11 @@ protected:
 private:
     bool surfaceKey(QKeyEvent* event);
     bool widgetKey(QKeyEvent* event);
+    void focusMoved(QGraphicsItem* now, QGraphicsItem* before);
     void lineSelected(uint index, LineAttributes& attributes);
     void moveSelection(int step);
-    void pressOnSelectedLine(SurfaceButton* button);
+    // The selected line if it is shown, else null.
+    Line* shownSelection() const;
     void dropKey();
     void disarmDrop();
     // The embedded widgets Tab walks through, enabled ones only, in order.

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int32_t unknownType = 0;
-constexpr int32_t studioType = 1;
-constexpr int32_t screenerType = 2;
+constexpr int32_t unknownType = Surface::Unknown;
+constexpr int32_t studioType = Surface::Studio;
+constexpr int32_t screenerType = Surface::Screener;
 
 // The two entries standing for no real surface: as a studio, as a screener.
 constexpr uint noneStudio = 4;
@@ -162,9 +162,9 @@ void Top::ipcRecvSystemStatus(const Message& message)
 {
     aaEnabled = message.attributes.get_bool("aa_enabled", false);
     if (aaEnabled) {
-        aaButton.setState(0, 2, 0);
+        aaButton.setState(ColorButton::Steady, ColorButton::Red, ColorButton::Pale);
     } else {
-        aaButton.setState(0, 0, 0);
+        aaButton.setState(ColorButton::Steady, ColorButton::Pale, ColorButton::Pale);
     }
     aaButton.setToolTip(aaEnabled ? tr("AA: auto attendant on; press to turn it off")
                                   : tr("AA: auto attendant off; press to turn it on"));

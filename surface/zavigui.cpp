@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QtDebug>
 
+Q_LOGGING_CATEGORY(zaviSurface, "zavi.surface", QtInfoMsg)
+
 namespace {
 
 constexpr int retryIntervalMs = 250;
@@ -101,8 +103,7 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
       offlineView(&offlineScene, nullptr), onSurfaceBadge(surfaceBadgeRect.size()),
       onOfflineBadge(offlineBadgeRect.size()), passwordGiven(!this->password.isEmpty()),
       settings(UserSettings::organization(), UserSettings::application()),
-      // Both filled at once: an address holding "%2" must stay as typed.
-      unitKey(QStringLiteral("%1:%2").arg(this->address, QString::number(port)))
+      unitKey(keyFor(this->address, port))
 {
     setUpView(&offlineView, &offlineScene);
     setUpView(&surfaceView, &surfaceScene);
@@ -166,6 +167,17 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     connect(&surfaceView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
 
     startConnecting();
+}
+
+QString ZAVIGui::keyFor(const QString& address, int port)
+{
+    // An IPv6 address goes in brackets, so that the last colon is the
+    // port's; one typed in brackets keeps them and gets no second pair.
+    const bool bracket =
+        address.contains(QLatin1Char(':')) && !address.startsWith(QLatin1Char('['));
+    const QString form = bracket ? QStringLiteral("[%1]:%2") : QStringLiteral("%1:%2");
+    // Both filled at once: an address holding "%2" must stay as typed.
+    return form.arg(address, QString::number(port));
 }
 
 ZAVIGui::~ZAVIGui()
@@ -261,7 +273,7 @@ void ZAVIGui::setUpView(CustomGraphicsView* view, QGraphicsScene* scene)
 
 void ZAVIGui::saveGeometry()
 {
-    qDebug() << "saving geometry";
+    qCDebug(zaviSurface) << "saving geometry";
     settings.setValue(geometryKey(unitKey), surfaceView.saveGeometry());
 }
 
@@ -273,7 +285,7 @@ void ZAVIGui::handleViewClosing()
 
 void ZAVIGui::ipcChangedState(IPCObject::IPC_STATE state)
 {
-    qDebug() << "ipc state=" << static_cast<int>(state);
+    qCDebug(zaviSurface) << "ipc state=" << static_cast<int>(state);
     switch (state) {
     case IPCObject::IPC_DISCONNECTED:
         offlinePanel.setStatusText(tr("Disconnected."));
@@ -342,6 +354,19 @@ void ZAVIGui::unitSilent(int seconds)
     }
     silenceMark.setVisible(seconds > 0);
     updateSummary();
+}
+
+ZAVIGui::Health ZAVIGui::connectionHealth() const
+{
+    switch (session.currentState()) {
+    case IPCObject::IPC_READY:
+        return silentSeconds > 0 ? Health::Trouble : Health::Live;
+    case IPCObject::IPC_LOGIN_FAILED:
+    case IPCObject::IPC_DISCONNECTED:
+        return Health::Trouble;
+    default:
+        return Health::Waiting;
+    }
 }
 
 QString ZAVIGui::identityText() const

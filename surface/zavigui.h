@@ -7,6 +7,7 @@
 #include "surface/items/unitbadge.h"
 
 #include <QGraphicsScene>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPalette>
 #include <QProgressBar>
@@ -14,6 +15,9 @@
 #include <QSettings>
 #include <QString>
 #include <QTimer>
+
+// The unit windows' debug lines; off by default like the session's.
+Q_DECLARE_LOGGING_CATEGORY(zaviSurface)
 
 class CallLogStore;
 class CallRecorder;
@@ -42,6 +46,9 @@ public:
     // Shows the offline view and starts connecting at once.
     ZAVIGui(QString address, int port, QString userName, QString password);
     ~ZAVIGui() override;
+
+    // The key a unit's window and settings are stored under: "address:port".
+    static QString keyFor(const QString& address, int port);
 
     void startConnecting();
     void reconnectWithPassword(QString password);
@@ -73,6 +80,9 @@ public:
     // How the connection stands, in a few words: what the badges and the
     // main window's list show.
     QString connectionSummary() const { return summary; }
+    // The summary's gist, for a mark beside the unit's name in a list.
+    enum class Health { Live, Waiting, Trouble };
+    Health connectionHealth() const;
     bool isRetrying() const { return retryTimer.isActive(); }
     const QPalette& widgetPalette() const { return palette; }
     Lines* linesController() const { return lines; }

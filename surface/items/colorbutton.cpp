@@ -73,9 +73,9 @@ void ColorButton::setState(int newMode, int newColorIndex, int newAltColorIndex)
     mode = newMode;
     colorIndex = newColorIndex;
     altColorIndex = newAltColorIndex;
-    blinking = mode == 1 || mode == 2;
+    blinking = mode == SlowBlink || mode == FastBlink;
     if (blinking) {
-        blinkDivisor = mode == 1 ? 2 : 1;
+        blinkDivisor = mode == SlowBlink ? 2 : 1;
     }
     currentColors = validSet(colorIndex);
     // Only a blinking lamp keeps its looks, and only those of its two sets.

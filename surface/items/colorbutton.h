@@ -13,14 +13,17 @@ class ColorButton : public SurfaceButton
     Q_OBJECT
 
 public:
-    // Colour set indexes: 0 pale (off), 1 blue, 2 red, 3 green, 4 yellow.
-    // Modes: 0 steady, 1 slow blink, 2 fast blink.
+    // Colour set indexes; Pale is a lamp that is off.
+    enum LampColor { Pale = 0, Blue = 1, Red = 2, Green = 3, Yellow = 4 };
+    enum BlinkMode { Steady = 0, SlowBlink = 1, FastBlink = 2 };
+
     explicit ColorButton(bool rotated, QGraphicsItem* parent = nullptr);
 
     // Only before the button joins a scene.
     void setSize(int w, int h);
     // Shows `colorIndex` at once; a blinking mode then alternates with
-    // `altColorIndex` on the following ticks.
+    // `altColorIndex` on the following ticks. Takes a BlinkMode and two
+    // LampColors; plain numbers are the same values.
     void setState(int mode, int colorIndex, int altColorIndex);
 
     int blinkMode() const { return mode; }

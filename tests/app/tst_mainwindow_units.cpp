@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -154,7 +156,7 @@ void TestMainWindowUnits::initTestCase()
     QVERIFY(home.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
     QVERIFY(unit.listen());
-    enableDebugOutput({QStringLiteral("default")});
+    enableDebugOutput({QStringLiteral("zavi.app"), QStringLiteral("zavi.surface")});
 }
 
 void TestMainWindowUnits::init()
@@ -461,8 +463,14 @@ void TestMainWindowUnits::doubleClickOrEnterConnectsOrRaises()
     // and the greyed Connect says why.
     QVERIFY(!connectButton()->isEnabled());
     QVERIFY(connectButton()->toolTip().contains(QStringLiteral("open already")));
-    // The list shows how the window stands.
+    // The list shows how the window stands, in its own column and, for a
+    // narrow window, as a mark and a tooltip beside the key.
     QTRY_COMPARE(cellText(0, 3), QStringLiteral("Live"));
+    const QModelIndex keyCell = table()->model()->index(0, 0);
+    QCOMPARE(keyCell.data(Qt::ToolTipRole).toString(), QStringLiteral("Live"));
+    const QImage mark = keyCell.data(Qt::DecorationRole).value<QIcon>().pixmap(12, 12).toImage();
+    QVERIFY(!mark.isNull());
+    QVERIFY(qGreen(mark.pixel(6, 6)) > 2 * qRed(mark.pixel(6, 6)));
 
     // Enter on the row of the open window raises it and opens no second.
     window->activateWindow();

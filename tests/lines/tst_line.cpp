@@ -36,9 +36,25 @@ QByteArray resetFrame(uint line)
            "\" location=\"\" mood=\"neutral\" name=\"\" notes=\"\" topic=\"\"/>";
 }
 
+LineAttributes caller(const QString& name, const QString& location, const QString& topic,
+                      const QString& notes, uint genderidx, const QString& gender, uint moodidx,
+                      const QString& mood)
+{
+    LineAttributes c;
+    c.name = name;
+    c.location = location;
+    c.topic = topic;
+    c.notes = notes;
+    c.genderidx = genderidx;
+    c.gender = gender;
+    c.moodidx = moodidx;
+    c.mood = mood;
+    return c;
+}
+
 void setAnn(Line& line)
 {
-    line.setAttributes("Ann", "Boston", "Taxes", "Refund", 2, "female", 13, "crying");
+    line.setAttributes(caller("Ann", "Boston", "Taxes", "Refund", 2, "female", 13, "crying"));
 }
 
 } // namespace
@@ -592,7 +608,7 @@ void TestLine::callerTexts()
     QGraphicsScene scene(0, 0, 1024, 768);
     Line line(&scene, &link.session, 0);
     line.updateStatus("on hold", false, false, false, 0, 0, false, 0);
-    line.setAttributes(name, location, topic, notes, genderidx, "g", moodidx, "m");
+    line.setAttributes(caller(name, location, topic, notes, genderidx, "g", moodidx, "m"));
 
     const LinePanel* panel = line.linePanel();
     QCOMPARE(panel->shownHeadline(), headline);
@@ -612,7 +628,7 @@ void TestLine::attributesOnIdleLineWaitForTheCall()
     line.updateStatus("on hook (idle)", false, false, false, 0, 0, false, 0);
 
     // GIVEN Ann's data arrives while the line is idle
-    line.setAttributes("Ann", "Boston", "Taxes", "", 2, "female", 13, "crying");
+    line.setAttributes(caller("Ann", "Boston", "Taxes", "", 2, "female", 13, "crying"));
     // THEN nothing changes on screen
     const LinePanel* panel = line.linePanel();
     QCOMPARE(panel->shownHeadline(), QStringLiteral("Idle"));
@@ -636,9 +652,9 @@ void TestLine::remoteCallShowsItsCallersMood()
     QGraphicsScene scene(0, 0, 1024, 768);
     Line line(&scene, &link.session, 0);
     line.updateStatus("on hold", false, false, false, 0, 0, false, 0);
-    line.setAttributes("Bob", "", "", "", 1, "male", 1, "happy");
+    line.setAttributes(caller("Bob", "", "", "", 1, "male", 1, "happy"));
     line.updateStatus("remote (on hold)", false, false, false, 0, 0, false, 0);
-    line.setAttributes("Ann", "Boston", "Taxes", "", 2, "female", 3, "crying");
+    line.setAttributes(caller("Ann", "Boston", "Taxes", "", 2, "female", 3, "crying"));
     const LinePanel* panel = line.linePanel();
     QCOMPARE(panel->shownHeadline(), QStringLiteral("On Hold (Remote)"));
     QCOMPARE(panel->shownMood(), 3);
@@ -649,7 +665,7 @@ void TestLine::toolTipNamesTheWaitingCaller()
     QGraphicsScene scene(0, 0, 1024, 768);
     Line line(&scene, &link.session, 4);
     line.updateStatus("remote (on screened hold)", false, false, false, 0, 125, false, 3);
-    line.setAttributes("Ann", "Boston", "Taxes", "", 2, "female", 3, "crying");
+    line.setAttributes(caller("Ann", "Boston", "Taxes", "", 2, "female", 3, "crying"));
     const QStringList rows = line.linePanel()->toolTip().split(QLatin1Char('\n'));
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(0), QStringLiteral("Line 5: On Screened Hold (Remote)"));

@@ -70,6 +70,8 @@ private slots:
 
     void selectionSequence();
     void selectingTheSelectedLineAgain();
+    void selectionStaysOnShownLines_data();
+    void selectionStaysOnShownLines();
     void associationReachesEveryLine();
 
 private:
@@ -448,6 +450,49 @@ void TestLines::selectingTheSelectedLineAgain()
     clickItem(*scene, *lines->line(0)->dropItem());
     QCOMPARE(selected, (QList<uint>{0, 0}));
     QVERIFY(lines->line(0)->linePanel()->isHighlighted());
+}
+
+void TestLines::selectionStaysOnShownLines_data()
+{
+    QTest::addColumn<int>("clicked"); // -1: no line chosen
+    QTest::addColumn<QByteArray>("numLines");
+    QTest::addColumn<QList<uint>>("announced");
+    QTest::addColumn<int>("highlighted"); // -1: none
+
+    QTest::newRow("a hidden selection moves to the last line shown")
+        << 8 << QByteArray("4") << QList<uint>{3} << 3;
+    QTest::newRow("onto a double-height line") << 11 << QByteArray("6") << QList<uint>{5} << 5;
+    QTest::newRow("a shown selection stays") << 2 << QByteArray("4") << QList<uint>{} << 2;
+    QTest::newRow("the last line shown stays") << 3 << QByteArray("4") << QList<uint>{} << 3;
+    QTest::newRow("nothing chosen stays so") << -1 << QByteArray("4") << QList<uint>{} << -1;
+    QTest::newRow("no line to move to") << 8 << QByteArray("0") << QList<uint>{} << 8;
+}
+
+void TestLines::selectionStaysOnShownLines()
+{
+    QFETCH(int, clicked);
+    QFETCH(QByteArray, numLines);
+    QFETCH(QList<uint>, announced);
+    QFETCH(int, highlighted);
+    if (clicked >= 0) {
+        clickAt(*scene, lines->line(uint(clicked))->linePanel()->mapToScene(300, 25));
+    }
+    QList<uint> selections;
+    connect(lines.get(), &Lines::lineSelected, this,
+            [&](uint index, LineAttributes&) { selections.append(index); });
+
+    // WHEN the unit reports fewer lines
+    QVERIFY(link.deliver(systemStatus(numLines.constData()), &IPCObject::recvSystemStatus));
+
+    // THEN the selection is on a line shown, if there is one
+    QCOMPARE(selections, announced);
+    for (int i = 0; i < 12; ++i) {
+        QCOMPARE(lines->line(uint(i))->linePanel()->isHighlighted(), i == highlighted);
+    }
+    if (highlighted >= 0) {
+        QCOMPARE(lines->selected(), uint(highlighted));
+    }
+    QCOMPARE(link.drain(), QList<QByteArray>());
 }
 
 void TestLines::associationReachesEveryLine()

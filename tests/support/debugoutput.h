@@ -5,10 +5,10 @@
 #include <QtGlobal>
 
 // Tests that read the debug stream switch on the categories they read
-// themselves ("default" for the windows' lines, "zavi.session" for frames):
-// rules set from code lose to QT_LOGGING_RULES (often "*.debug=false" on a
-// developer's machine), while a category filter has the last word. Call it
-// once per test program.
+// themselves ("zavi.surface" and "zavi.app" for the windows' lines,
+// "zavi.session" for frames): rules set from code lose to QT_LOGGING_RULES (often "*.debug=false"
+// on a developer's machine), while a category filter has the last word. Call it once per test
+// program.
 inline void enableDebugOutput(const QStringList& categories)
 {
     static QStringList enabled;

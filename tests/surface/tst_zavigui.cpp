@@ -109,7 +109,7 @@ void TestZAVIGui::initTestCase()
     QVERIFY(configDir.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir.path());
     QVERIFY(unit.listen());
-    enableDebugOutput({QStringLiteral("default")});
+    enableDebugOutput({QStringLiteral("zavi.surface")});
 }
 
 void TestZAVIGui::init()

@@ -9,6 +9,7 @@
 #include "calllog/calllogstore.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <cstdio>
 
@@ -42,8 +43,11 @@ int main(int argc, char** argv)
         call.location = QStringLiteral("Town %1").arg(i);
         call.topic = QStringLiteral("Topic %1").arg(i);
         if (!store.attach(call).id) {
+            std::fprintf(stderr, "call %d not stored\n", i);
             return 1;
         }
+        // Paced like the busiest real program (see below).
+        QThread::msleep(2);
     }
     std::puts("stored");
     std::fflush(stdout);
@@ -67,5 +71,9 @@ int main(int argc, char** argv)
         open.lastSeen = open.started + n * 1000;
         store.queue(open);
         store.flush();
+        // A program writes a call at most a few times a second; a loop with
+        // no pause at all would starve the other program's writes under a
+        // sanitizer's slowness, which no real pair of programs does.
+        QThread::msleep(2);
     }
 }

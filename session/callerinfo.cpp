@@ -1,0 +1,49 @@
+#include "session/callerinfo.h"
+
+#include "message/message.h"
+
+CallerInfo CallerInfo::fromMessage(const Message& message)
+{
+    const MessageAttributes& a = message.attributes;
+    CallerInfo info;
+    info.name = a.get_string(nameAttribute, QString());
+    info.location = a.get_string(locationAttribute, QString());
+    info.topic = a.get_string(topicAttribute, QString());
+    info.notes = a.get_string(notesAttribute, QString());
+    info.genderidx = a.get_uint(genderIndexAttribute, 0);
+    info.gender = a.get_string(genderAttribute, QString());
+    info.moodidx = a.get_uint(moodIndexAttribute, 0);
+    info.mood = a.get_string(moodAttribute, QString());
+    return info;
+}
+
+Message CallerInfo::toMessage(uint lineId) const
+{
+    Message message;
+    message.name = messageName;
+    MessageAttributes& a = message.attributes;
+    a.set_string(nameAttribute, name);
+    a.set_string(locationAttribute, location);
+    a.set_string(topicAttribute, topic);
+    a.set_string(notesAttribute, notes);
+    a.set_string(genderAttribute, gender);
+    a.set_uint(genderIndexAttribute, genderidx);
+    a.set_string(moodAttribute, mood);
+    a.set_uint(moodIndexAttribute, moodidx);
+    a.set_uint(lineAttribute, lineId);
+    return message;
+}
+
+Message CallerInfo::resetMessage(uint lineId)
+{
+    Message message;
+    message.name = messageName;
+    MessageAttributes& a = message.attributes;
+    for (const char* text : {nameAttribute, locationAttribute, topicAttribute, notesAttribute}) {
+        a.set_string(text, "");
+    }
+    a.set_string(genderAttribute, "unknown");
+    a.set_string(moodAttribute, "neutral");
+    a.set_uint(lineAttribute, lineId);
+    return message;
+}
