@@ -688,7 +688,7 @@ void TestLine::pointerRestingOnAPartShowsWhatItMeans()
     Line line(&scene, &link.session, 4);
     line.layOut();
     line.updateStatus("on hold", false, false, false, 0, 30, false, 0);
-    line.setAttributes("Ann", "Boston", "Taxes", "", 2, "female", 3, "crying");
+    line.setAttributes(caller("Ann", "Boston", "Taxes", "", 2, "female", 3, "crying"));
     QGraphicsView view(&scene);
     view.setFixedSize(1040, 790);
     view.show();
@@ -721,7 +721,7 @@ void TestLine::pointerRestingOnAPartShowsWhatItMeans()
 
     // An unknown gender says so; a line without a call shows no mark and so
     // only the line's tooltip.
-    line.setAttributes("Ann", "Boston", "Taxes", "", 0, "unknown", 3, "crying");
+    line.setAttributes(caller("Ann", "Boston", "Taxes", "", 0, "unknown", 3, "crying"));
     QCOMPARE(tipAt(panel, genderMark.topLeft() + QPointF(4, 6)),
              QStringLiteral("Caller's gender not given"));
     line.updateStatus("on hook (idle)", false, false, false, 0, 0, false, 0);
