@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -44,14 +45,22 @@ Line::Line(QGraphicsScene* scene, IPCObject* session, uint index)
     panel.setZValue(0);
     scene->addItem(&panel);
 
-    const std::pair<ColorButton*, QString> lamps[] = {{&answerButton, QStringLiteral("ANSWER")},
-                                                      {&holdButton, QStringLiteral("HOLD")},
-                                                      {&airButton, QStringLiteral("AIR")}};
-    for (const auto& [lamp, label] : lamps) {
+    // The tooltips say what a press does; the lamps' colours are the unit's.
+    const std::tuple<ColorButton*, QString, QString> lamps[] = {
+        {&answerButton, QStringLiteral("ANSWER"),
+         tr("ANSWER: take line %1's call on the handset of the surface you stand for")},
+        {&holdButton, QStringLiteral("HOLD"),
+         tr("HOLD: put line %1's call on hold at the surface you stand for")},
+        {&airButton, QStringLiteral("AIR"),
+         tr("AIR: put line %1's call on air (studio surfaces only); pressed on a call on air, "
+            "lock or unlock it there")}};
+    for (const auto& [lamp, label, tip] : lamps) {
         lamp->setText(label);
+        lamp->setToolTip(tip.arg(index + 1));
         lamp->setZValue(1);
         scene->addItem(lamp);
     }
+    dropButton.setToolTip(tr("DROP: end line %1's call").arg(index + 1));
     dropButton.setZValue(1);
     scene->addItem(&dropButton);
 
@@ -206,7 +215,7 @@ void Line::updateToolTip()
                                  .addSecs(-int(callTime))
                                  .toString(QStringLiteral("HH:mm:ss"))));
     }
-    panel.setToolTip(rows.join(QLatin1Char('\n')));
+    panel.setLineToolTip(rows.join(QLatin1Char('\n')));
 }
 
 bool Line::hasCall() const
@@ -229,12 +238,16 @@ void Line::updateCallerText()
     panel.setTexts(headline, detail);
 
     QString mark = QStringLiteral("?");
+    QString meaning = tr("Caller's gender not given");
     if (attributes.genderidx == 1) {
         mark = QStringLiteral("M");
+        meaning = tr("Male caller");
     } else if (attributes.genderidx == 2) {
         mark = QStringLiteral("F");
+        meaning = tr("Female caller");
     }
     panel.setGenderMark(mark);
+    panel.setGenderToolTip(meaning);
     panel.setMood(static_cast<int>(attributes.moodidx % 10));
     updateTimerText();
 }

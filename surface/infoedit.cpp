@@ -41,11 +41,14 @@ void showKey(QComboBox& box, const QString& key)
 }
 
 // Refreshes a line edit only when the text differs, so that the cursor of a
-// user who is typing stays where it is.
+// user who is typing stays where it is. A new text is shown from its start:
+// setText() leaves the cursor at the end, and a long topic would show only
+// its last words.
 void showText(QLineEdit& edit, const QString& text)
 {
     if (edit.text() != text) {
         edit.setText(text);
+        edit.setCursorPosition(0);
     }
 }
 

@@ -163,6 +163,35 @@ void LinePanel::setGenderMark(QString mark)
     }
     genderMark = std::move(mark);
     update(textArea(genderRegion(large)));
+    showToolTip();
+}
+
+void LinePanel::setLineToolTip(QString text)
+{
+    lineTip = std::move(text);
+    showToolTip();
+}
+
+void LinePanel::setGenderToolTip(QString text)
+{
+    genderTip = std::move(text);
+    showToolTip();
+}
+
+void LinePanel::pointAt(const QPointF& pos)
+{
+    pointerOnGender = textArea(genderRegion(large)).contains(pos);
+    setHover(insideStatusBox(pos));
+    showToolTip();
+}
+
+void LinePanel::showToolTip()
+{
+    const bool onMark = pointerOnGender && !genderMark.isEmpty() && !genderTip.isEmpty();
+    const QString& text = onMark ? genderTip : lineTip;
+    if (toolTip() != text) {
+        setToolTip(text);
+    }
 }
 
 void LinePanel::setTimerText(QString text)
@@ -316,15 +345,17 @@ void LinePanel::mousePressEvent(QGraphicsSceneMouseEvent* event)
 
 void LinePanel::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    setHover(insideStatusBox(event->pos()));
+    pointAt(event->pos());
 }
 
 void LinePanel::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
-    setHover(insideStatusBox(event->pos()));
+    pointAt(event->pos());
 }
 
 void LinePanel::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
 {
+    pointerOnGender = false;
     setHover(false);
+    showToolTip();
 }

@@ -20,6 +20,10 @@ public:
     void setAllTexts(QString newHeadline, QString newDetail, QString newGenderMark,
                      QString newTimerText);
     void setGenderMark(QString mark);
+    // The tooltip of the panel, and the one shown instead while the pointer
+    // rests on the gender mark (when a mark is shown and this is not empty).
+    void setLineToolTip(QString text);
+    void setGenderToolTip(QString text);
     void setTimerText(QString text);
     // Mood index 0-9.
     void setMood(int moodIndex);
@@ -57,6 +61,10 @@ protected:
 private:
     bool insideStatusBox(const QPointF& pos) const;
     void setHover(bool on);
+    // The scene shows an item's one tooltip; the panel switches it as the
+    // pointer moves over the mark and off it.
+    void pointAt(const QPointF& pos);
+    void showToolTip();
 
     bool large = false;
     int rows = 1;
@@ -64,6 +72,9 @@ private:
     QString headline;
     QString detail;
     QString genderMark;
+    QString lineTip;
+    QString genderTip;
+    bool pointerOnGender = false;
     QString timerText;
     bool utility = true;
     int mood = 0;

@@ -2,13 +2,17 @@
 #include "lines/surface.h"
 #include "tests/support/unitlink.h"
 
+#include <QApplication>
 #include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalSpy>
 #include <QStyleOptionGraphicsItem>
 #include <QTime>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -88,6 +92,7 @@ private slots:
     void attributesOnIdleLineWaitForTheCall();
     void remoteCallShowsItsCallersMood();
     void toolTipNamesTheWaitingCaller();
+    void pointerRestingOnAPartShowsWhatItMeans();
 
     void buttons_data();
     void buttons();
@@ -674,6 +679,53 @@ void TestLine::toolTipNamesTheWaitingCaller()
     // An idle line names no caller, even with data kept for the next call.
     line.updateStatus("on hook (idle)", false, false, false, 0, 0, false, 0);
     QCOMPARE(line.linePanel()->toolTip(), QStringLiteral("Line 5: Idle"));
+}
+
+void TestLine::pointerRestingOnAPartShowsWhatItMeans()
+{
+    // GIVEN a call of ours from a woman on line 5, shown in a view
+    QGraphicsScene scene(0, 0, 1024, 768);
+    Line line(&scene, &link.session, 4);
+    line.layOut();
+    line.updateStatus("on hold", false, false, false, 0, 30, false, 0);
+    line.setAttributes(caller("Ann", "Boston", "Taxes", "", 2, "female", 3, "crying"));
+    QGraphicsView view(&scene);
+    view.setFixedSize(1040, 790);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    // WHEN the pointer comes to rest on a part, THEN its tooltip says what
+    // it means or what a press does
+    const auto tipAt = [&](QGraphicsItem* item, QPointF local) {
+        const QPoint at = view.mapFromScene(item->mapToScene(local));
+        QTest::mouseMove(view.viewport(), at);
+        QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    LinePanel* panel = line.linePanel();
+    const QRectF genderMark(140, 34, 30, 12);
+    const QString lineTip = panel->toolTip();
+    QVERIFY(lineTip.startsWith(QStringLiteral("Line 5: ")));
+    QCOMPARE(tipAt(panel, QPointF(300, 20)), lineTip);
+    QCOMPARE(tipAt(panel, genderMark.topLeft() + QPointF(4, 6)), QStringLiteral("Female caller"));
+    QCOMPARE(tipAt(panel, QPointF(300, 20)), lineTip);
+    QVERIFY(tipAt(line.answerLamp(), line.answerLamp()->boundingRect().center())
+                .startsWith(QStringLiteral("ANSWER: take line 5's call")));
+    QVERIFY(tipAt(line.holdLamp(), line.holdLamp()->boundingRect().center())
+                .startsWith(QStringLiteral("HOLD: put line 5's call on hold")));
+    QVERIFY(tipAt(line.airLamp(), line.airLamp()->boundingRect().center())
+                .startsWith(QStringLiteral("AIR: put line 5's call on air")));
+    QCOMPARE(tipAt(line.dropItem(), line.dropItem()->boundingRect().center()),
+             QStringLiteral("DROP: end line 5's call"));
+
+    // An unknown gender says so; a line without a call shows no mark and so
+    // only the line's tooltip.
+    line.setAttributes(caller("Ann", "Boston", "Taxes", "", 0, "unknown", 3, "crying"));
+    QCOMPARE(tipAt(panel, genderMark.topLeft() + QPointF(4, 6)),
+             QStringLiteral("Caller's gender not given"));
+    line.updateStatus("on hook (idle)", false, false, false, 0, 0, false, 0);
+    QCOMPARE(tipAt(panel, genderMark.topLeft() + QPointF(4, 6)), QStringLiteral("Line 5: Idle"));
 }
 
 void TestLine::buttons_data()

@@ -1,10 +1,12 @@
 #!/bin/sh
-# Builds the Debian package from the build directory given as $1, unpacks it
-# into a temporary root, starts the unpacked program offscreen and under X,
-# and checks that every Qt plugin it loads comes with a declared dependency.
+# Builds the Debian package from the build directory given as $1 (version $2,
+# sources in $3), checks it with lintian and by its contents, unpacks it into
+# a temporary root, starts the unpacked program offscreen and under X, and
+# checks that every Qt plugin it loads comes with a declared dependency.
 set -eu
 build="$1"
 version="$2"
+source="$3"
 work=$(mktemp -d)
 cleanup() {
     rm -rf "$work"
@@ -23,14 +25,50 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt5widgets5 libqt5network5 libqt5sql5-sqlite libsodium23 libc6; do
     echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
+# The program's version and the packaging's first revision.
+[ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "version $(dpkg-deb -f "$deb" Version)"
+
+# Debian's own checker: no error may stand (warnings and notes are advice).
+command -v lintian > /dev/null || fail "lintian is missing (scripts/deps installs it)"
+status=0
+lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || status=$?
+if grep -q '^E:' "$work/lintian.log"; then
+    fail "lintian reports errors:
+$(grep '^E:' "$work/lintian.log")"
+fi
+[ "$status" -eq 0 ] || fail "lintian ended with $status: $(cat "$work/lintian.log")"
 
 dpkg-deb -x "$deb" "$work/root"
+doc=usr/share/doc/zavi-desktop
 for f in usr/bin/zavi-desktop usr/bin/zavi-default-password \
     usr/share/applications/zavi-desktop.desktop \
-    usr/share/icons/hicolor/128x128/apps/zavi-desktop.png; do
+    usr/share/icons/hicolor/scalable/apps/zavi-desktop.svg \
+    "$doc/copyright" "$doc/changelog.Debian.gz"; do
     [ -f "$work/root/$f" ] || fail "missing /$f"
 done
+# The icon at every size a desktop looks for, each image as large as its
+# folder says; the scalable one a drawing.
+for size in 16 22 24 32 48 64 128 256; do
+    png="$work/root/usr/share/icons/hicolor/${size}x${size}/apps/zavi-desktop.png"
+    [ -f "$png" ] || fail "no ${size}x${size} icon"
+    # A PNG's width and height are the big-endian words at bytes 16 and 20.
+    dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }')
+    [ "$dims" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $dims"
+done
+grep -q '<svg' "$work/root/usr/share/icons/hicolor/scalable/apps/zavi-desktop.svg" ||
+    fail "the scalable icon is no SVG drawing"
+# The copyright file in the machine-readable format; the changelog's newest
+# entry is this version.
+head -n 1 "$work/root/$doc/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not in the machine-readable format"
+gzip -dc "$work/root/$doc/changelog.Debian.gz" | head -n 1 | grep -q "^zavi-desktop ($version-1) " ||
+    fail "the changelog does not start with version $version-1"
+# The menu shows the program under the name the README gives it.
+readme_name=$(sed -n 's/^# //p' "$source/README.md" | head -n 1)
+menu_name=$(sed -n 's/^Name=//p' "$work/root/usr/share/applications/zavi-desktop.desktop")
+[ "$menu_name" = "$readme_name" ] ||
+    fail "the menu says \"$menu_name\", the README \"$readme_name\""
 # Nothing meant for developers goes in.
 if dpkg-deb -c "$deb" | grep -Eq 'simunit|tst_|demo-profile|\.a$|include/'; then
     fail "unexpected files: $(dpkg-deb -c "$deb" | grep -E 'simunit|tst_|demo-profile|\.a$|include/')"

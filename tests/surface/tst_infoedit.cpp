@@ -109,6 +109,8 @@ private slots:
     void boxKeysAndEmoticon();
     void echoKeepsTheCursor_data();
     void echoKeepsTheCursor();
+    void longTextFromTheUnitShowsItsStart_data();
+    void longTextFromTheUnitShowsItsStart();
     void typingThroughAScaledView();
     void destructionLeavesTheLines();
 
@@ -529,6 +531,34 @@ void TestInfoEdit::echoKeepsTheCursor()
     QVERIFY(send(echo));
     QCOMPARE(shown(f), QStringLiteral("abc"));
     QCOMPARE(link.drain(), QList<QByteArray>());
+}
+
+void TestInfoEdit::longTextFromTheUnitShowsItsStart_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::newRow("name") << int(Name);
+    QTest::newRow("location") << int(Location);
+    QTest::newRow("topic") << int(Topic);
+}
+
+void TestInfoEdit::longTextFromTheUnitShowsItsStart()
+{
+    QFETCH(int, target);
+    const Field f = Field(target);
+    selectLine(4);
+    auto* line = static_cast<QLineEdit*>(field(f));
+
+    // WHEN the unit reports a text far wider than the field
+    Attributes caller;
+    member(caller, f) = "Bus routes to the new school, the crossing guards and the parking";
+    QVERIFY(send(caller));
+    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) > 2 * line->width());
+
+    // THEN, drawn, the field shows the text's start, where what matters is
+    line->grab();
+    QCOMPARE(line->cursorPosition(), 0);
+    const QRect cursor = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(cursor.left() < line->width() / 4, qPrintable(QString::number(cursor.left())));
 }
 
 void TestInfoEdit::typingThroughAScaledView()

@@ -150,13 +150,17 @@ void TestZAVIGuiRecording::scriptedSessionSendsTheRecordedBytes()
     clickItem(scene, *lines->line(1)->linePanel());
     QTRY_VERIFY(editor->nameField()->isEnabled());
     script.step("select line 2");
+    // A field set from the unit shows its start: End first, to add to it.
+    QTest::keyClick(editor->nameField(), Qt::Key_End);
     QTest::keyClicks(editor->nameField(), QStringLiteral("y B"));
     script.step("type the name");
+    QTest::keyClick(editor->locationField(), Qt::Key_End);
     QTest::keyClicks(editor->locationField(), QStringLiteral("K"));
     // Beyond ASCII: a key whose text is "ö", as a German layout types it.
     QTest::sendKeyEvent(QTest::Click, editor->locationField(), Qt::Key_unknown,
                         QStringLiteral("\u00f6"), Qt::NoModifier);
     script.step("type the location");
+    QTest::keyClick(editor->topicField(), Qt::Key_End);
     QTest::keyClicks(editor->topicField(), QStringLiteral("<&>"));
     script.step("type the topic");
     editor->notesField()->moveCursor(QTextCursor::End);

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+class QPainter;
+
 // Every function returns a premultiplied ARGB image of exactly the size asked
 // for, transparent outside the artwork.
 
@@ -13,5 +15,10 @@ QImage drawEmoticon(int mood, int size);
 
 QImage drawMakerLogo(int width, int height);
 QImage drawProductLogo(int width, int height);
+// The program's icon on a `size`-pixel square; below 32 pixels it is drawn
+// bolder, with fewer details.
 QImage drawAppIcon(int size);
+// The same on any paint device, over a square of `size` units from the
+// origin (the scalable icon is the large drawing).
+void paintAppIcon(QPainter& p, qreal size, bool small);
 QImage drawGear(int size);

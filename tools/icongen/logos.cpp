@@ -96,13 +96,13 @@ QPainterPath handset()
 
 // Arc waves spreading from `origin` towards the upper right.
 void paintWaves(QPainter& p, QPointF origin, qreal first, qreal step, qreal width,
-                const QColor& color)
+                const QColor& color, int count = 3)
 {
     QPen pen(color, width);
     pen.setCapStyle(Qt::RoundCap);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < count; ++i) {
         const qreal r = first + i * step;
         p.drawArc(QRectF(origin.x() - r, origin.y() - r, 2 * r, 2 * r), 10 * 16, 70 * 16);
     }
@@ -196,18 +196,19 @@ QImage drawProductLogo(int width, int height)
     return image;
 }
 
-QImage drawAppIcon(int size)
+void paintAppIcon(QPainter& p, qreal size, bool small)
 {
-    QImage image = blank(size, size);
-    QPainter p(&image);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 128.0, size / 128.0);
 
+    // Small icons get a thicker rim and two bolder waves in place of three:
+    // at menu sizes a one-pixel wave is a blur.
     const QRectF tile(6, 6, 116, 116);
     QLinearGradient g(tile.topLeft(), tile.bottomRight());
     g.setColorAt(0, QColor(66, 80, 170));
     g.setColorAt(1, QColor(24, 28, 84));
-    p.setPen(QPen(QColor(16, 18, 60), 2));
+    p.setPen(QPen(QColor(16, 18, 60), small ? 4 : 2));
     p.setBrush(g);
     p.drawRoundedRect(tile, 24, 24);
 
@@ -218,6 +219,18 @@ QImage drawAppIcon(int size)
     p.setBrush(Qt::white);
     p.drawPath(t.map(handset()));
 
-    paintWaves(p, QPointF(61, 65), 22, 12.5, 7.5, orange);
+    if (small) {
+        paintWaves(p, QPointF(61, 65), 24, 22, 11, orange, 2);
+    } else {
+        paintWaves(p, QPointF(61, 65), 22, 12.5, 7.5, orange, 3);
+    }
+    p.restore();
+}
+
+QImage drawAppIcon(int size)
+{
+    QImage image = blank(size, size);
+    QPainter p(&image);
+    paintAppIcon(p, size, size < 32);
     return image;
 }

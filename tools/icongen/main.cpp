@@ -2,10 +2,12 @@
 // under resources/; run it again after changing the artwork:
 //
 //   cmake --build build --target icongen
-//   build/tools/icongen/icongen resources/icons resources/zavi-desktop.png
+//   build/tools/icongen/icongen resources/icons resources/hicolor
 //
 // The first argument is the directory for the 25 resource images, the optional
-// second one the file for the desktop entry's 128x128 icon. Text is set in
+// second one the root of the desktop icon theme: the program's icon at the
+// standard sizes (<N>x<N>/apps/zavi-desktop.png, each drawn at its size) and
+// as a scalable drawing (scalable/apps/zavi-desktop.svg). Text is set in
 // DejaVu Sans, so regenerate on a machine that has it (fonts-dejavu-core).
 
 #include "artwork.h"
@@ -13,6 +15,8 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QSvgGenerator>
 #include <cstdio>
 
 namespace {
@@ -27,6 +31,42 @@ bool save(const QImage& image, const QString& path)
     return true;
 }
 
+// The sizes a desktop's icon theme looks for first.
+constexpr int themeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+bool saveAppIcons(const QString& root)
+{
+    bool ok = true;
+    for (int size : themeSizes) {
+        const QString dir = QStringLiteral("%1/%2x%2/apps").arg(root).arg(size);
+        if (!QDir().mkpath(dir)) {
+            std::fprintf(stderr, "icongen: cannot create %s\n", qPrintable(dir));
+            return false;
+        }
+        ok &= save(drawAppIcon(size), dir + QStringLiteral("/zavi-desktop.png"));
+    }
+    const QString dir = root + QStringLiteral("/scalable/apps");
+    if (!QDir().mkpath(dir)) {
+        std::fprintf(stderr, "icongen: cannot create %s\n", qPrintable(dir));
+        return false;
+    }
+    const QString path = dir + QStringLiteral("/zavi-desktop.svg");
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(128, 128));
+    svg.setViewBox(QRect(0, 0, 128, 128));
+    svg.setTitle(QStringLiteral("ZAVI Desktop"));
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+        std::fprintf(stderr, "icongen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    paintAppIcon(painter, 128, false);
+    painter.end();
+    std::printf("%s scalable\n", qPrintable(path));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -37,7 +77,7 @@ int main(int argc, char** argv)
 
     const QStringList args = app.arguments();
     if (args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: icongen <icon-directory> [<app-icon.png>]\n");
+        std::fprintf(stderr, "usage: icongen <icon-directory> [<icon-theme-directory>]\n");
         return 2;
     }
     if (!QFontDatabase().families().contains(QStringLiteral("DejaVu Sans"))) {
@@ -63,7 +103,7 @@ int main(int argc, char** argv)
         ok &= save(drawEmoticon(mood, 26), dir.filePath(base + QStringLiteral("_26.png")));
     }
     if (args.size() == 3) {
-        ok &= save(drawAppIcon(128), args.at(2));
+        ok &= saveAppIcons(args.at(2));
     }
     return ok ? 0 : 1;
 }
