@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/addunitdialog.h"
+#include "app/applogging.h"
 #include "app/calllogwindow.h"
 #include "app/requestpassworddialog.h"
 #include "app/unitaddress.h"
@@ -25,8 +26,6 @@
 #include <QtDebug>
 
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(zaviApp, "zavi.app", QtInfoMsg)
 
 namespace {
 

@@ -14,9 +14,6 @@
 
 #include <memory>
 
-// The main window's debug lines; off by default like the session's.
-Q_DECLARE_LOGGING_CATEGORY(zaviApp)
-
 class CallLogWindow;
 class QCheckBox;
 class QGridLayout;

@@ -1,5 +1,7 @@
 #include "app/passwordvault.h"
 
+#include "app/applogging.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -129,7 +131,8 @@ bool PasswordVault::readKeyFile()
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "PasswordVault: cannot read the key file" << path << file.errorString();
+        qCWarning(zaviApp) << "PasswordVault: cannot read the key file" << path
+                           << file.errorString();
         keyFileBroken = true;
         return false;
     }
@@ -137,8 +140,8 @@ bool PasswordVault::readKeyFile()
     if (bytes.size() != int(crypto_secretbox_KEYBYTES)) {
         // Never replaced: whatever it once held may still be recoverable, and
         // a new key would make every saved password unreadable for good.
-        qWarning() << "PasswordVault: the key file" << path
-                   << "is damaged; saved passwords can be neither read nor saved";
+        qCWarning(zaviApp) << "PasswordVault: the key file" << path
+                           << "is damaged; saved passwords can be neither read nor saved";
         wipe(bytes);
         keyFileBroken = true;
         return false;
@@ -151,7 +154,7 @@ bool PasswordVault::createKeyFile()
 {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
-        qWarning() << "PasswordVault: cannot create the directory of the key file" << path;
+        qCWarning(zaviApp) << "PasswordVault: cannot create the directory of the key file" << path;
         return false;
     }
     // Two programs saving at once must end up with one key: under the lock,
@@ -162,7 +165,8 @@ bool PasswordVault::createKeyFile()
     // cannot be recognised by the id).
     lock.setStaleLockTime(staleLockMs);
     if (!lock.tryLock(lockWaitMs)) {
-        qWarning() << "PasswordVault: cannot lock the key file" << path << "- passwords not saved";
+        qCWarning(zaviApp) << "PasswordVault: cannot lock the key file" << path
+                           << "- passwords not saved";
         return false;
     }
     if (QFileInfo::exists(path)) {
@@ -178,7 +182,8 @@ bool PasswordVault::createKeyFile()
                          file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
                          file.write(fresh) == fresh.size() && file.commit();
     if (!written) {
-        qWarning() << "PasswordVault: cannot write the key file" << path << file.errorString();
+        qCWarning(zaviApp) << "PasswordVault: cannot write the key file" << path
+                           << file.errorString();
         wipe(fresh);
         return false;
     }

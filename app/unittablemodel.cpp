@@ -1,5 +1,6 @@
 #include "app/unittablemodel.h"
 
+#include "app/applogging.h"
 #include "surface/usersettings.h"
 
 #include <QDir>
@@ -169,8 +170,8 @@ void UnitTableModel::load()
     if (!isListOfRows(value) && !(value.isNull() && storedAsEmptyList(settings))) {
         storedTableUnreadable = true;
         stored.clear();
-        qWarning() << "UnitTableModel: the unit list in" << settings.fileName()
-                   << "cannot be read; it is left as it is until the list is changed";
+        qCWarning(zaviApp) << "UnitTableModel: the unit list in" << settings.fileName()
+                           << "cannot be read; it is left as it is until the list is changed";
     }
 
     beginResetModel();
@@ -194,9 +195,9 @@ void UnitTableModel::load()
     endResetModel();
 
     if (!unreadable.isEmpty()) {
-        qWarning() << "UnitTableModel: the saved passwords of" << unreadable
-                   << "cannot be decrypted with the key" << vault.keyFilePath()
-                   << "- they read as empty and stay stored as they are";
+        qCWarning(zaviApp) << "UnitTableModel: the saved passwords of" << unreadable
+                           << "cannot be decrypted with the key" << vault.keyFilePath()
+                           << "- they read as empty and stay stored as they are";
     }
 }
 
@@ -232,16 +233,17 @@ void UnitTableModel::save()
         const QVariant old = settings.value(hostTableKey);
         if (old.isValid()) {
             settings.setValue(unreadableTableKey, old);
-            qWarning() << "UnitTableModel: the unreadable unit list was kept under"
-                       << unreadableTableKey << "in" << settings.fileName();
+            qCWarning(zaviApp) << "UnitTableModel: the unreadable unit list was kept under"
+                               << unreadableTableKey << "in" << settings.fileName();
         } else {
             // Bytes that the store cannot even decode survive only in a copy
             // of the file.
             const QString copy = settings.fileName() + QStringLiteral(".unreadable");
             QFile::remove(copy);
             QFile::copy(settings.fileName(), copy);
-            qWarning() << "UnitTableModel: the settings holding the unreadable unit list were"
-                       << "copied to" << copy;
+            qCWarning(zaviApp)
+                << "UnitTableModel: the settings holding the unreadable unit list were"
+                << "copied to" << copy;
         }
         settings.setValue(hostTableKey, stored);
         storedTableUnreadable = false;
@@ -257,13 +259,13 @@ void UnitTableModel::save()
     }
     settings.sync();
     if (settings.status() != QSettings::NoError) {
-        qWarning() << "UnitTableModel: the unit list could not be written to" << settings.fileName()
-                   << "- changes made in this session are lost";
+        qCWarning(zaviApp) << "UnitTableModel: the unit list could not be written to"
+                           << settings.fileName() << "- changes made in this session are lost";
     }
 
     if (!unprotected.isEmpty()) {
-        qWarning() << "UnitTableModel: the passwords of" << unprotected
-                   << "could not be protected and were not saved";
+        qCWarning(zaviApp) << "UnitTableModel: the passwords of" << unprotected
+                           << "could not be protected and were not saved";
     }
 }
 
@@ -291,8 +293,9 @@ QString UnitTableModel::defaultUnitPassword()
     const QString password = vault.reveal(stored, &ok);
     if (!ok && !defaultPasswordReported) {
         defaultPasswordReported = true;
-        qWarning() << "UnitTableModel: the default unit password cannot be decrypted with the key"
-                   << vault.keyFilePath() << "- an empty password is used";
+        qCWarning(zaviApp)
+            << "UnitTableModel: the default unit password cannot be decrypted with the key"
+            << vault.keyFilePath() << "- an empty password is used";
     }
     return password;
 }

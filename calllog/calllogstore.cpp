@@ -13,6 +13,8 @@
 
 #include <utility>
 
+Q_LOGGING_CATEGORY(zaviCallLog, "zavi.calllog", QtInfoMsg)
+
 namespace {
 
 // Statements that take the file from version i to version i + 1; a new
@@ -338,7 +340,7 @@ QString CallLogStore::problem() const
 
 void CallLogStore::setOpenProblem(const QString& text)
 {
-    qWarning().noquote() << "Call log:" << text;
+    qCWarning(zaviCallLog).noquote() << "Call log:" << text;
     openProblem = text;
     emit problemChanged(problem());
 }
@@ -349,7 +351,7 @@ void CallLogStore::setWriteProblem(const QString& text)
         return;
     }
     if (!text.isEmpty()) {
-        qWarning().noquote() << "Call log:" << text;
+        qCWarning(zaviCallLog).noquote() << "Call log:" << text;
     }
     writeProblem = text;
     emit problemChanged(problem());
@@ -661,7 +663,7 @@ QVector<CallRecord> CallLogStore::select(const QString& where, const QVariantLis
         q.bindValue(i, values.at(i));
     }
     if (!q.exec()) {
-        qWarning().noquote() << "Call log: cannot read:" << reason(q.lastError());
+        qCWarning(zaviCallLog).noquote() << "Call log: cannot read:" << reason(q.lastError());
         return out;
     }
     while (q.next()) {

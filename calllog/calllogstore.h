@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -11,6 +12,9 @@
 #include <QVector>
 
 class QSqlError;
+
+// The call log's warnings: a file that cannot be opened, read or written.
+Q_DECLARE_LOGGING_CATEGORY(zaviCallLog)
 
 // The call log on disk: one SQLite file, readable by its owner only, which
 // several windows and several running copies of the program may share. The

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+Q_LOGGING_CATEGORY(zaviIpc, "zavi.ipc", QtInfoMsg)
+
 namespace {
 constexpr size_t text_capacity = 4096;
 }
@@ -36,8 +38,12 @@ void Logger::log(unsigned level, const char* format, ...)
     output(1u, level, text);
 }
 
-void Logger::output(unsigned, unsigned, const char* text)
+void Logger::output(unsigned, unsigned level, const char* text)
 {
-    std::fprintf(stderr, "%s\n", text);
-    std::fflush(stderr);
+    // The line break is the message handler's to add.
+    if (level == 0) {
+        qCWarning(zaviIpc, "%s", text);
+    } else {
+        qCInfo(zaviIpc, "%s", text);
+    }
 }

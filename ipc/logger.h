@@ -2,7 +2,11 @@
 
 #include "message/compiler.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
+
+Q_DECLARE_LOGGING_CATEGORY(zaviIpc)
 
 // Diagnostic lines of the transport layer. There is one process-wide instance;
 // further instances exist only to redirect output (tests).
@@ -28,6 +32,8 @@ public:
     uint32_t levels[category_count];
 
 protected:
-    // Writes one line; categories is a bit mask. Standard error on this platform.
+    // Writes one line; categories is a bit mask. Goes to the "zavi.ipc"
+    // logging category (standard error by default): level 0 as a warning,
+    // the rest as information.
     virtual void output(unsigned categories, unsigned level, const char* text);
 };

@@ -1,5 +1,6 @@
 #include "ipc/logger.h"
 
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -95,12 +96,31 @@ void TestLogger::allCategoriesStartAtTwo()
 
 void TestLogger::processLoggerWritesLinesToStandardError()
 {
-    const QByteArray captured = captureStandardError([] {
+    // Qt's own handler, as the program has it; the test library's would put
+    // the lines into the test log.
+    const QtMessageHandler testHandler = qInstallMessageHandler(nullptr);
+    const auto restore = qScopeGuard([testHandler] {
+        QLoggingCategory::setFilterRules(QString());
+        qSetMessagePattern(QString());
+        qInstallMessageHandler(testHandler);
+    });
+    qSetMessagePattern(QStringLiteral("%{category} %{type}: %{message}"));
+    QLoggingCategory::setFilterRules(QString());
+    QByteArray captured = captureStandardError([] {
         Logger::instance().log(0, "%s: %s", "connect", "first");
         Logger::instance().log(3, "hidden");
         Logger::instance().log(2, "second %u", 2u);
     });
-    QCOMPARE(captured, QByteArray("connect: first\nsecond 2\n"));
+    QCOMPARE(captured, QByteArray("zavi.ipc warning: connect: first\n"
+                                  "zavi.ipc info: second 2\n"));
+
+    // The one switch for every layer's lines works on these too.
+    QLoggingCategory::setFilterRules(QStringLiteral("zavi.ipc.info=false"));
+    captured = captureStandardError([] {
+        Logger::instance().log(0, "kept");
+        Logger::instance().log(1, "dropped");
+    });
+    QCOMPARE(captured, QByteArray("zavi.ipc warning: kept\n"));
 }
 
 void TestLogger::longTextIsCutAt4095Characters()
