@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr int32_t unknownType = Surface::Unknown;
-constexpr int32_t studioType = Surface::Studio;
-constexpr int32_t screenerType = Surface::Screener;
-
 // The two entries standing for no real surface: as a studio, as a screener.
 constexpr uint noneStudio = 4;
 constexpr uint noneScreener = 5;
@@ -30,7 +26,7 @@ Top::Top(ZAVIGui*, QGraphicsScene* scene, QPalette* palette, IPCObject* session,
     : scene(scene), session(session), palette(palette), lines(lines)
 {
     for (uint i = 0; i < surfaceCount; ++i) {
-        surfaces[i] = Surface{false, unknownType, int32_t(i)};
+        surfaces[i] = Surface{false, Surface::Unknown, int32_t(i)};
     }
 
     qRegisterMetaType<Surface>("Surface");
@@ -81,11 +77,11 @@ Top::Top(ZAVIGui*, QGraphicsScene* scene, QPalette* palette, IPCObject* session,
     }
 
     menu->setPalette(*palette);
-    surfaces[noneStudio] = Surface{true, studioType, int32_t(noneStudio)};
+    surfaces[noneStudio] = Surface{true, Surface::Studio, int32_t(noneStudio)};
     surfaceActions[noneStudio]->setText(tr("NONE: Studio"));
     surfaceActions[noneStudio]->setEnabled(true);
     surfaceActions[noneStudio]->setChecked(true);
-    surfaces[noneScreener] = Surface{true, screenerType, int32_t(noneScreener)};
+    surfaces[noneScreener] = Surface{true, Surface::Screener, int32_t(noneScreener)};
     surfaceActions[noneScreener]->setText(tr("NONE: Screener"));
     surfaceActions[noneScreener]->setEnabled(true);
 
@@ -121,7 +117,7 @@ Surface Top::selectedRecord() const
     if (selectedSurface < surfaceCount) {
         return surfaces[selectedSurface];
     }
-    return Surface{false, unknownType, int32_t(noSurface)};
+    return Surface{false, Surface::Unknown, int32_t(noSurface)};
 }
 
 void Top::sendAssociation()
@@ -144,8 +140,8 @@ void Top::sendAssociation()
 void Top::updateButtons()
 {
     const Surface surface = selectedRecord();
-    const bool studio = surface.online && surface.type == studioType;
-    const bool screener = surface.online && surface.type == screenerType;
+    const bool studio = surface.online && surface.type == Surface::Studio;
+    const bool screener = surface.online && surface.type == Surface::Screener;
     nextButton.setVisible(studio);
     busyButton.setVisible(studio || screener);
     prioButton.setVisible(studio || screener);
@@ -202,13 +198,13 @@ void Top::ipcRecvSurfaceStatus(const Message& message)
     const QString type = message.attributes.get_string("type", QString());
     const uint shownId = id + 1;
     if (type == QLatin1String("studio")) {
-        surface.type = studioType;
+        surface.type = Surface::Studio;
         action->setText(tr("%1: Studio").arg(shownId));
     } else if (type == QLatin1String("screener")) {
-        surface.type = screenerType;
+        surface.type = Surface::Screener;
         action->setText(tr("%1: Screener").arg(shownId));
     } else {
-        surface.type = unknownType;
+        surface.type = Surface::Unknown;
         action->setText(surface.online ? tr("%1: Unknown").arg(shownId)
                                        : tr("%1: Offline").arg(shownId));
     }
@@ -268,7 +264,7 @@ void Top::toPriority()
 
 void Top::nextToAir()
 {
-    if (!associated || selectedRecord().type != studioType) {
+    if (!associated || selectedRecord().type != Surface::Studio) {
         return;
     }
     Message message;

@@ -133,7 +133,7 @@ void TestLines::blinkTicks()
     // GIVEN line 1 on air, unlocked: its AIR lamp blinks fast red and pale
     QVERIFY(link.deliver(lineStatus("0", "on air"), &IPCObject::recvLineStatus));
     QList<int> ticks;
-    QList<int> shown;
+    QList<ColorButton::LampColor> shown;
     // Connected after the lines, so it sees each tick's result.
     connect(lines.get(), &Lines::blink, this, [&](int tick) {
         ticks.append(tick);
@@ -144,7 +144,7 @@ void TestLines::blinkTicks()
     QCOMPARE(ticks.first() + 1, ticks.at(1));
     QCOMPARE(ticks.at(1) + 1, ticks.at(2));
     for (int i = 0; i < ticks.size(); ++i) {
-        QCOMPARE(shown.at(i), ticks.at(i) % 2 == 0 ? 2 : 0);
+        QCOMPARE(shown.at(i), ticks.at(i) % 2 == 0 ? ColorButton::Red : ColorButton::Pale);
     }
 }
 
@@ -284,8 +284,8 @@ void TestLines::lineStatusFields()
     QCOMPARE(line->elapsedSeconds(), 3725u);
     QVERIFY(line->linePanel()->showsUtility());
     QCOMPARE(line->linePanel()->shownTimerText(), QStringLiteral("01:02:05"));
-    QCOMPARE(line->airLamp()->blinkMode(), 0);
-    QCOMPARE(line->airLamp()->primaryColor(), 1);
+    QCOMPARE(line->airLamp()->blinkMode(), ColorButton::Steady);
+    QCOMPARE(line->airLamp()->primaryColor(), ColorButton::Blue);
     QCOMPARE(line->linePanel()->shownColorCode(), 4);
 
     // A status with only an id takes the defaults: an empty, unknown status.
@@ -507,13 +507,13 @@ void TestLines::associationReachesEveryLine()
     const Message handset =
         unitMessage("line_status", {{"line_id", "9"}, {"status", "on handset"}, {"location", "2"}});
     QVERIFY(link.deliver(handset, &IPCObject::recvLineStatus));
-    QCOMPARE(lines->line(9)->answerLamp()->primaryColor(), 3);
+    QCOMPARE(lines->line(9)->answerLamp()->primaryColor(), ColorButton::Green);
 
     lines->changeAssociation(false, nullptr);
     QVERIFY(!lines->line(9)->isAssociated());
-    QCOMPARE(lines->line(9)->answerLamp()->primaryColor(), 3);
+    QCOMPARE(lines->line(9)->answerLamp()->primaryColor(), ColorButton::Green);
     QVERIFY(link.deliver(handset, &IPCObject::recvLineStatus));
-    QCOMPARE(lines->line(9)->answerLamp()->primaryColor(), 4);
+    QCOMPARE(lines->line(9)->answerLamp()->primaryColor(), ColorButton::Yellow);
 }
 
 QTEST_MAIN(TestLines)
