@@ -302,22 +302,42 @@ void TestLines::everyStatusReported()
     QSignalSpy reported(lines.get(), &Lines::lineStatusReported);
     // Line 2 goes from its empty start to ringing, rings again (same text,
     // next ring), is answered, and a hidden line and a line beyond the table
-    // report too.
-    const std::pair<const char*, const char*> reports[] = {
-        {"2", "ringing"}, {"2", "ringing"},    {"2", "on handset"},    {"11", "on hold"},
-        {"12", "on air"}, {"2", "on handset"}, {"2", "on hook (idle)"}};
-    for (const auto& [id, status] : reports) {
-        QVERIFY(link.deliver(lineStatus(id, status), &IPCObject::recvLineStatus));
+    // report too, each with the unit's timer of its state.
+    struct Report
+    {
+        const char* id;
+        const char* status;
+        const char* time;
+    };
+    const Report reports[] = {{"2", "ringing", "0"},       {"2", "ringing", "6"},
+                              {"2", "on handset", "0"},    {"11", "on hold", "95"},
+                              {"12", "on air", "3"},       {"2", "on handset", "41"},
+                              {"2", "on hook (idle)", "0"}};
+    for (const Report& r : reports) {
+        QVERIFY(link.deliver(lineStatus(r.id, r.status, r.time), &IPCObject::recvLineStatus));
     }
     // Repeats too (the recorder tells a refresh from a change by the timer);
-    // the line beyond the table is dropped.
-    const QList<std::pair<uint, QString>> expected = {{2, "ringing"},    {2, "ringing"},
-                                                      {2, "on handset"}, {11, "on hold"},
-                                                      {2, "on handset"}, {2, "on hook (idle)"}};
+    // the line beyond the table is dropped. Each carries the line's looked-up
+    // status and timer, so that a listener needs no line to read them from.
+    struct Expected
+    {
+        uint id;
+        QString status;
+        LineStatus::CallPhase phase;
+        uint elapsed;
+    };
+    using P = LineStatus::CallPhase;
+    const QList<Expected> expected = {
+        {2, "ringing", P::Ringing, 0},     {2, "ringing", P::Ringing, 6},
+        {2, "on handset", P::Talking, 0},  {11, "on hold", P::Holding, 95},
+        {2, "on handset", P::Talking, 41}, {2, "on hook (idle)", P::Idle, 0}};
     QCOMPARE(reported.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
-        QCOMPARE(reported.at(i).at(0).toUInt(), expected.at(i).first);
-        QCOMPARE(reported.at(i).at(1).toString(), expected.at(i).second);
+        const LineStatus status = reported.at(i).at(1).value<LineStatus>();
+        QCOMPARE(reported.at(i).at(0).toUInt(), expected.at(i).id);
+        QCOMPARE(status.text(), expected.at(i).status);
+        QCOMPARE(status.callPhase(), expected.at(i).phase);
+        QCOMPARE(reported.at(i).at(2).toUInt(), expected.at(i).elapsed);
     }
     // Emitted after the line took the status.
     QCOMPARE(lines->line(2)->statusText(), QStringLiteral("on hook (idle)"));
