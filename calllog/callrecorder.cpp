@@ -1,7 +1,6 @@
 #include "calllog/callrecorder.h"
 
 #include "calllog/calllogstore.h"
-#include "lines/line.h"
 
 #include <QDateTime>
 
@@ -46,12 +45,18 @@ qint64 runningMs(const CallRecord& r, CallRecord::Phase phase)
 
 } // namespace
 
+CallRecorder::CallRecorder(QString unitKey, CallLogStore* store, QObject* parent)
+    : QObject(parent), key(std::move(unitKey)), store(store),
+      clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+}
+
 CallRecorder::CallRecorder(Lines* lines, IPCObject* session, QString unitKey, CallLogStore* store,
                            QObject* parent)
-    : QObject(parent), lines(lines), key(std::move(unitKey)), store(store),
-      clock([] { return QDateTime::currentMSecsSinceEpoch(); }),
-      connected(session->currentState() == IPCObject::IPC_READY)
+    : CallRecorder(std::move(unitKey), store, parent)
 {
+    connected = session->currentState() == IPCObject::IPC_READY;
+    selectedLine = lines->selected();
     connect(lines, &Lines::lineStatusReported, this, &CallRecorder::lineStatusReported);
     connect(lines, &Lines::ancillaryChanged, this, &CallRecorder::ancillaryChanged);
     connect(lines, &Lines::lineSelected, this, &CallRecorder::lineSelected);
@@ -74,20 +79,19 @@ void CallRecorder::setClock(Clock newClock)
     clock = std::move(newClock);
 }
 
-void CallRecorder::lineStatusReported(uint index, const QString& status)
+void CallRecorder::lineStatusReported(uint index, const LineStatus& lineStatus, uint elapsedSeconds)
 {
     if (!store || index >= calls.size()) {
         return;
     }
     LineCall& call = calls[index];
-    // The line has looked the status up already.
-    const Line* line = lines->line(index);
-    const Phase next = line->currentStatus().callPhase();
+    const QString& status = lineStatus.text();
+    const Phase next = lineStatus.callPhase();
     // The unit reports how long the line has been in this state: zero for a
     // change it has just made, more for a state that began while this window
     // was not connected.
     const qint64 now = clock();
-    const qint64 since = now - std::min(qint64(line->elapsedSeconds()) * 1000, longestStateMs);
+    const qint64 since = now - std::min(qint64(elapsedSeconds) * 1000, longestStateMs);
 
     if (call.lost) {
         call.lost = false;
@@ -294,30 +298,31 @@ void CallRecorder::ipcRecvTimerTick(const Message&)
     }
 }
 
-void CallRecorder::ancillaryChanged(uint index, LineAttributes& attributes, bool)
+void CallRecorder::ancillaryChanged(uint index, const CallerInfo& caller)
 {
     if (index >= calls.size()) {
         return;
     }
     LineCall& call = calls[index];
     if (call.record.phase == Phase::Idle || call.lost) {
-        call.waiting = attributes;
-        call.hasWaiting = attributes.hasText();
-    } else if (attributes.hasText()) {
+        call.waiting = caller;
+        call.hasWaiting = caller.hasText();
+    } else if (caller.hasText()) {
         // An empty set is the reset that follows some state changes, not a
         // screener wiping the caller: the call keeps what it had.
-        takeCaller(call.record, attributes);
+        takeCaller(call.record, caller);
         write(call, false);
     }
-    if (index == lines->selected()) {
-        emit callerShown(key, index, attributes.name, attributes.location, call.record.id);
+    if (index == selectedLine) {
+        emit callerShown(key, index, caller.name, caller.location, call.record.id);
     }
 }
 
-void CallRecorder::lineSelected(uint index, LineAttributes& attributes)
+void CallRecorder::lineSelected(uint index, const CallerInfo& caller)
 {
     if (index >= calls.size()) {
         return;
     }
-    emit callerShown(key, index, attributes.name, attributes.location, calls[index].record.id);
+    selectedLine = index;
+    emit callerShown(key, index, caller.name, caller.location, calls[index].record.id);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "calllog/callrecord.h"
-#include "lines/lineattributes.h"
 #include "lines/lines.h"
+#include "lines/linestatus.h"
+#include "session/callerinfo.h"
 #include "session/ipcobject.h"
 
 #include <QObject>
@@ -27,6 +28,8 @@ class Message;
 // it is in the same phase since the same moment by the unit's timer; one
 // that has come back idle ends the call when its idle state began; anything
 // else is a new call. Stands beside the surface: it draws and sends nothing.
+// It works on values alone (a line's index, its looked-up status, the
+// unit's timer of it, its caller), so it needs no scene to be fed.
 class CallRecorder : public QObject
 {
     Q_OBJECT
@@ -34,6 +37,10 @@ class CallRecorder : public QObject
 public:
     using Clock = std::function<qint64()>;
 
+    // Fed through its slots alone; it starts as not connected, with line 0
+    // selected.
+    CallRecorder(QString unitKey, CallLogStore* store, QObject* parent = nullptr);
+    // Fed by one unit window's lines and session.
     CallRecorder(Lines* lines, IPCObject* session, QString unitKey, CallLogStore* store,
                  QObject* parent = nullptr);
     // Closes the calls still open, as the window closes.
@@ -52,9 +59,11 @@ signals:
                      const QString& location, qint64 callId);
 
 public slots:
-    void lineStatusReported(uint index, const QString& status);
-    void ancillaryChanged(uint index, LineAttributes& attributes, bool local);
-    void lineSelected(uint index, LineAttributes& attributes);
+    // A line applied `status`, which the unit says it has been in for
+    // `elapsedSeconds`.
+    void lineStatusReported(uint index, const LineStatus& status, uint elapsedSeconds);
+    void ancillaryChanged(uint index, const CallerInfo& caller);
+    void lineSelected(uint index, const CallerInfo& caller);
     void ipcChangedState(IPCObject::IPC_STATE state);
     void ipcRecvTimerTick(const Message& message);
 
@@ -69,7 +78,7 @@ private:
         qint64 holdMs = 0;
         qint64 airMs = 0;
         // Caller data that came while the line had no call (or had lost it).
-        LineAttributes waiting;
+        CallerInfo waiting;
         bool hasWaiting = false;
         // Closed when the connection went; the line's first report after
         // the reconnect tells whether it goes on.
@@ -85,10 +94,10 @@ private:
     void takeWaiting(LineCall& call);
     void write(LineCall& call, bool promptly);
 
-    Lines* lines;
     QString key;
     QPointer<CallLogStore> store;
     Clock clock;
     bool connected = false;
+    uint selectedLine = 0;
     std::array<LineCall, Lines::maxLines> calls;
 };

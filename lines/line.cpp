@@ -356,7 +356,8 @@ void Line::holdPressed()
 void Line::airPressed()
 {
     if (associated && surface && surface->type == Surface::Studio) {
-        if (status.text() == QLatin1String("on air")) {
+        // Only our own "on air" follows the air rule.
+        if (status.lampRule() == LampRule::Air) {
             session->setLineLocked(index, !locked);
         } else {
             session->airLine(index);

@@ -3,11 +3,13 @@
 #include "lines/line.h"
 #include "message/message.h"
 #include "session/ipcobject.h"
+#include "session/unitvocabulary.h"
 
 #include <algorithm>
 
 Lines::Lines(QGraphicsScene* scene, IPCObject* session) : scene(scene), session(session)
 {
+    qRegisterMetaType<LineStatus>();
     blinkTimer.setSingleShot(false);
     connect(&blinkTimer, &QTimer::timeout, this, &Lines::timer);
     blinkTimer.start(blinkInterval);
@@ -66,18 +68,18 @@ void Lines::panelSelected(uint index)
 void Lines::ipcRecvLineStatus(const Message& message)
 {
     const MessageAttributes& a = message.attributes;
-    const uint lineId = a.get_uint("line_id", 0);
+    const uint lineId = a.get_uint(UnitAttribute::lineId, 0);
     if (!accepts(lineId)) {
         return;
     }
-    const int location = a.get_int("location", 0);
-    const bool utility = a.get_bool("utility", false);
-    const uint time = a.get_uint("time", 0);
-    const uint ringNum = a.get_uint("ring_num", 0);
-    const bool priority = a.get_bool("priority", false);
-    const bool overrideFlag = a.get_bool("override", false);
-    const bool locked = a.get_bool("locked", false);
-    const QString status = a.get_string("status", QString());
+    const int location = a.get_int(UnitAttribute::location, 0);
+    const bool utility = a.get_bool(UnitAttribute::utility, false);
+    const uint time = a.get_uint(UnitAttribute::time, 0);
+    const uint ringNum = a.get_uint(UnitAttribute::ringNum, 0);
+    const bool priority = a.get_bool(UnitAttribute::priority, false);
+    const bool overrideFlag = a.get_bool(UnitAttribute::override, false);
+    const bool locked = a.get_bool(UnitAttribute::locked, false);
+    const QString status = a.get_string(UnitAttribute::status, QString());
     const QString previous = lines[lineId]->statusText();
     lines[lineId]->updateStatus(status, locked, overrideFlag, priority, ringNum, time, utility,
                                 location);
@@ -85,7 +87,8 @@ void Lines::ipcRecvLineStatus(const Message& message)
         lines[lineId]->currentStatus().callPhase() == LineStatus::CallPhase::Ringing) {
         emit lineRinging(lineId);
     }
-    emit lineStatusReported(lineId, status);
+    const Line* line = lines[lineId].get();
+    emit lineStatusReported(lineId, line->currentStatus(), line->elapsedSeconds());
 }
 
 void Lines::ipcRecvAncillaryData(const Message& message)
@@ -110,7 +113,7 @@ void Lines::ipcRecvTimerTick(const Message&)
 
 void Lines::ipcRecvSystemStatus(const Message& message)
 {
-    numLines = message.attributes.get_uint("num_lines", 0);
+    numLines = message.attributes.get_uint(UnitAttribute::numLines, 0);
     // Six lines get panels of double height, any other count the normal
     // ones. Every line in use is laid out and shown again: a unit that grows
     // from four lines to eight must not keep lines 4-7 hidden, nor one that

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lines/lineattributes.h"
+#include "lines/linestatus.h"
 
 #include <QObject>
 #include <QTimer>
@@ -43,8 +44,8 @@ signals:
     void lineRinging(uint index);
     // A line has applied a "line_status", changed or not: the next ring and
     // the refresh after a reconnect repeat the status the line had, with the
-    // unit's timer of it.
-    void lineStatusReported(uint index, const QString& status);
+    // unit's timer of it (`elapsedSeconds`, how long the line has been in it).
+    void lineStatusReported(uint index, const LineStatus& status, uint elapsedSeconds);
 
 public slots:
     void changeAssociation(bool assoc, Surface* surf);

@@ -2,6 +2,7 @@
 
 #include "surface/items/colorbutton.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -61,3 +62,5 @@ private:
     QString statusText;
     const Row* row = nullptr;
 };
+
+Q_DECLARE_METATYPE(LineStatus)

@@ -2,6 +2,18 @@
 
 #include "message/message.h"
 
+const QString& CallerInfo::neutralGender()
+{
+    static const QString word = QLatin1String(genderKeys[0]);
+    return word;
+}
+
+const QString& CallerInfo::neutralMood()
+{
+    static const QString word = QLatin1String(moodKeys[0]);
+    return word;
+}
+
 CallerInfo CallerInfo::fromMessage(const Message& message)
 {
     const MessageAttributes& a = message.attributes;
@@ -42,8 +54,15 @@ Message CallerInfo::resetMessage(uint lineId)
     for (const char* text : {nameAttribute, locationAttribute, topicAttribute, notesAttribute}) {
         a.set_string(text, "");
     }
-    a.set_string(genderAttribute, "unknown");
-    a.set_string(moodAttribute, "neutral");
+    a.set_string(genderAttribute, genderKeys[0]);
+    a.set_string(moodAttribute, moodKeys[0]);
     a.set_uint(lineAttribute, lineId);
     return message;
+}
+
+bool CallerInfo::operator==(const CallerInfo& other) const
+{
+    return name == other.name && location == other.location && topic == other.topic &&
+           notes == other.notes && genderidx == other.genderidx && gender == other.gender &&
+           moodidx == other.moodidx && mood == other.mood;
 }

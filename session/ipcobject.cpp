@@ -1,7 +1,7 @@
 #include "session/ipcobject.h"
 
 #include "ipc/ipcqt.h"
-#include "session/callerinfo.h"
+#include "session/unitvocabulary.h"
 
 #include <QDebug>
 #include <QMetaType>
@@ -24,8 +24,8 @@ void maskPasswords(Message& root)
     while (!pending.empty()) {
         Message* message = pending.back();
         pending.pop_back();
-        if (message->attributes.find("password")) {
-            message->attributes.set_string("password", IPCObject::passwordMask);
+        if (message->attributes.find(UnitAttribute::password)) {
+            message->attributes.set_string(UnitAttribute::password, IPCObject::passwordMask);
         }
         for (auto& group : message->children) {
             for (auto& child : group.second) {
@@ -44,17 +44,17 @@ IPCObject::IPCObject()
 
     // Signals are member functions too: calling one emits it.
     handlers = {
-        {"login", &IPCObject::handleLoginResponse},
-        {"network_info", &IPCObject::recvNetworkInfo},
-        {"set_config", &IPCObject::recvSetConfig},
-        {"timer_tick", &IPCObject::recvTimerTick},
-        {"system_status", &IPCObject::recvSystemStatus},
-        {"surface_status", &IPCObject::recvSurfaceStatus},
-        {"line_status", &IPCObject::recvLineStatus},
-        {"line_status_hw", &IPCObject::recvLineStatusHW},
-        {CallerInfo::messageName, &IPCObject::recvAncillaryData},
-        {"chat_data", &IPCObject::recvChatData},
-        {"log_message", &IPCObject::recvLogMessage},
+        {UnitMessage::login, &IPCObject::handleLoginResponse},
+        {UnitMessage::networkInfo, &IPCObject::recvNetworkInfo},
+        {UnitMessage::setConfig, &IPCObject::recvSetConfig},
+        {UnitMessage::timerTick, &IPCObject::recvTimerTick},
+        {UnitMessage::systemStatus, &IPCObject::recvSystemStatus},
+        {UnitMessage::surfaceStatus, &IPCObject::recvSurfaceStatus},
+        {UnitMessage::lineStatus, &IPCObject::recvLineStatus},
+        {UnitMessage::lineStatusHw, &IPCObject::recvLineStatusHW},
+        {UnitMessage::ancillaryData, &IPCObject::recvAncillaryData},
+        {UnitMessage::chatData, &IPCObject::recvChatData},
+        {UnitMessage::logMessage, &IPCObject::recvLogMessage},
     };
 
     closeTimer.setSingleShot(true);
@@ -189,17 +189,17 @@ void IPCObject::setState(IPC_STATE s)
 void IPCObject::sendLogin()
 {
     Message login;
-    login.name = "login";
-    login.attributes.set_string("username", userName);
-    login.attributes.set_string("password", password);
-    login.attributes.set_string("id", "console");
+    login.name = UnitMessage::login;
+    login.attributes.set_string(UnitAttribute::username, userName);
+    login.attributes.set_string(UnitAttribute::password, password);
+    login.attributes.set_string(UnitAttribute::id, UnitValue::console);
     sendMessage(login);
 }
 
 void IPCObject::sendResync()
 {
     Message resync;
-    resync.name = "resync";
+    resync.name = UnitMessage::resync;
     sendMessage(resync);
 }
 
@@ -207,8 +207,8 @@ void IPCObject::handleLoginResponse(const Message&)
 {
     qCDebug(zaviSession, "recv login response");
     // receive() has stored the message being dispatched before calling us.
-    const Message* reply = last_received("login");
-    if (!reply || !reply->attributes.get_bool("success", false)) {
+    const Message* reply = last_received(UnitMessage::login);
+    if (!reply || !reply->attributes.get_bool(UnitAttribute::success, false)) {
         setState(IPC_LOGIN_FAILED);
         return;
     }
@@ -221,7 +221,7 @@ void IPCObject::handleLoginResponse(const Message&)
 void IPCObject::receive(const Message& message)
 {
     IPCClient::receive(message);
-    silence.frame(clock.elapsed(), message.name == "timer_tick");
+    silence.frame(clock.elapsed(), message.name == UnitMessage::timerTick);
     if (silence.isWatching() && !silenceTimer.isActive()) {
         silenceTimer.start();
     }
@@ -292,66 +292,112 @@ bool IPCObject::sendMessage(const Message& message)
     }
 }
 
-bool IPCObject::sendCommand(const char* name, const char* command, uint line)
+bool IPCObject::sendLineCommand(const char* command, uint line)
 {
     Message message;
-    message.name = name;
-    message.attributes.set_string("command", command);
-    message.attributes.set_uint("line_id", line);
+    message.name = UnitMessage::changeLineState;
+    message.attributes.set_string(UnitAttribute::command, command);
+    message.attributes.set_uint(UnitAttribute::lineId, line);
+    return sendMessage(message);
+}
+
+bool IPCObject::sendLinesCommand(const char* lines, const char* command)
+{
+    Message message;
+    message.name = UnitMessage::changeLineState;
+    message.attributes.set_string(UnitAttribute::lineId, lines);
+    message.attributes.set_string(UnitAttribute::command, command);
+    return sendMessage(message);
+}
+
+bool IPCObject::sendLineFlag(const char* flag, bool state, uint line)
+{
+    Message message;
+    message.name = UnitMessage::changeLineFlags;
+    message.attributes.set_string(UnitAttribute::flag, flag);
+    message.attributes.set_bool(UnitAttribute::state, state);
+    message.attributes.set_uint(UnitAttribute::lineId, line);
     return sendMessage(message);
 }
 
 bool IPCObject::dropLine(uint line)
 {
-    return sendCommand("change_line_state", "drop", line);
+    return sendLineCommand(UnitValue::drop, line);
 }
 
 bool IPCObject::holdLine(uint line)
 {
-    return sendCommand("change_line_state", "hold", line);
+    return sendLineCommand(UnitValue::hold, line);
 }
 
 bool IPCObject::airLine(uint line)
 {
-    return sendCommand("change_line_state", "air", line);
+    return sendLineCommand(UnitValue::air, line);
 }
 
 bool IPCObject::answerLine(uint line)
 {
-    return sendCommand("change_line_state", "handset", line);
+    return sendLineCommand(UnitValue::handset, line);
 }
 
 bool IPCObject::setHandsetId(uint id)
 {
     Message message;
-    message.name = "set_handset_id";
-    message.attributes.set_uint("id", id);
+    message.name = UnitMessage::setHandsetId;
+    message.attributes.set_uint(UnitAttribute::id, id);
     return sendMessage(message);
 }
 
 bool IPCObject::clearHandsetId()
 {
     Message message;
-    message.name = "set_handset_id";
-    message.attributes.set_string("id", "none");
+    message.name = UnitMessage::setHandsetId;
+    message.attributes.set_string(UnitAttribute::id, UnitValue::none);
     return sendMessage(message);
 }
 
 bool IPCObject::setLineLocked(uint line, bool state)
 {
-    Message message;
-    message.name = "change_line_flags";
-    message.attributes.set_string("flag", "locked");
-    message.attributes.set_bool("state", state);
-    message.attributes.set_uint("line_id", line);
-    return sendMessage(message);
+    return sendLineFlag(UnitValue::lockedFlag, state, line);
 }
 
 bool IPCObject::sendChat(const QString& from, const QString& text)
 {
     Message message;
-    message.name = "chat_data";
-    message.attributes.set_string("from", from);
-    message.attributes.set_string("text", text);
+    message.name = UnitMessage::chatData;
+    message.attributes.set_string(UnitAttribute::from, from);
+    message.attributes.set_string(UnitAttribute::text, text);
     return sendMessage(message);
+}
+
+bool IPCObject::setSurface(uint surface)
+{
+    Message message;
+    message.name = UnitMessage::setConfig;
+    message.attributes.set_uint(UnitAttribute::surface, surface);
+    return sendMessage(message);
+}
+
+bool IPCObject::setAutoAttendant(bool enabled)
+{
+    Message message;
+    message.name = UnitMessage::changeGlobalState;
+    message.attributes.set_string(UnitAttribute::state, UnitValue::autoAttendant);
+    message.attributes.set_bool(UnitAttribute::enabled, enabled);
+    return sendMessage(message);
+}
+
+bool IPCObject::setBusiedOut(bool busy)
+{
+    return sendLinesCommand(UnitValue::unlockedLines, busy ? UnitValue::busy : UnitValue::unbusy);
+}
+
+bool IPCObject::setPriorityLine(uint line)
+{
+    return sendLineFlag(UnitValue::priorityFlag, true, line);
+}
+
+bool IPCObject::airPriorityLine()
+{
+    return sendLinesCommand(UnitValue::priorityLine, UnitValue::air);
 }

@@ -63,6 +63,15 @@ public:
     bool clearHandsetId();
     bool setLineLocked(uint line, bool state);
     bool sendChat(const QString& from, const QString& text);
+    // The header's commands and the association's "set_config".
+    bool setSurface(uint surface);
+    bool setAutoAttendant(bool enabled);
+    // Busies out every line that is not locked, or frees them again.
+    bool setBusiedOut(bool busy);
+    // Flags the line whose call NEXT puts on air.
+    bool setPriorityLine(uint line);
+    // Puts the call on the priority line on air.
+    bool airPriorityLine();
 
     void receive(const Message& message) override;
 
@@ -109,7 +118,10 @@ private:
     void sendLogin();
     void sendResync();
     void handleLoginResponse(const Message& message);
-    bool sendCommand(const char* name, const char* command, uint line);
+    bool sendLineCommand(const char* command, uint line);
+    // "change_line_state" for the lines named by a word, not a number.
+    bool sendLinesCommand(const char* lines, const char* command);
+    bool sendLineFlag(const char* flag, bool state, uint line);
     void checkSilence();
 
     int state = -1;

@@ -2,6 +2,7 @@
 
 #include "message/message.h"
 #include "session/ipcobject.h"
+#include "session/unitvocabulary.h"
 #include "surface/sceneembed.h"
 
 #include <QGraphicsScene>
@@ -42,14 +43,16 @@ void Chat::send()
     if (entry.text().isEmpty()) {
         return;
     }
-    session->sendChat(QStringLiteral("console"), entry.text());
+    session->sendChat(QLatin1String(UnitValue::console), entry.text());
     entry.clear();
 }
 
 void Chat::ipcRecvChatData(const Message& message)
 {
-    const QString from = message.attributes.get_string("from", QString()).toHtmlEscaped();
-    const QString text = message.attributes.get_string("text", QString()).toHtmlEscaped();
+    const QString from =
+        message.attributes.get_string(UnitAttribute::from, QString()).toHtmlEscaped();
+    const QString text =
+        message.attributes.get_string(UnitAttribute::text, QString()).toHtmlEscaped();
     // One substitution for both: a "%3" that the sender typed must not pick
     // up the text.
     transcript.append(QStringLiteral("<FONT COLOR=#0000FF SIZE=5><STRONG>[%2]</STRONG></FONT> "

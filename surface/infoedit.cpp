@@ -9,9 +9,11 @@
 #include <QFont>
 #include <QGraphicsScene>
 
+#include <iterator>
+
 namespace {
 
-constexpr int moodCount = 10;
+constexpr int moodCount = int(CallerInfo::moodKeys.size());
 
 QFont editorFont(int pointSize)
 {
@@ -61,20 +63,20 @@ InfoEdit::InfoEdit(QGraphicsScene* scene, IPCObject* session, Lines* lines)
     panel.setPos(692, 398);
     panel.setZValue(0);
 
-    genderBox.addItem(tr("Unknown"), QStringLiteral("unknown"));
-    genderBox.addItem(tr("Male"), QStringLiteral("male"));
-    genderBox.addItem(tr("Female"), QStringLiteral("female"));
-
-    // In mood index order.
-    const char* const moods[moodCount][2] = {
-        {QT_TR_NOOP("Neutral"), "neutral"}, {QT_TR_NOOP("Happy"), "happy"},
-        {QT_TR_NOOP("Sad"), "sad"},         {QT_TR_NOOP("Crying"), "crying"},
-        {QT_TR_NOOP("Angry"), "angry"},     {QT_TR_NOOP("Rude"), "rude"},
-        {QT_TR_NOOP("Shocked"), "shocked"}, {QT_TR_NOOP("Embarassed"), "embarassed"},
-        {QT_TR_NOOP("Eyeroll"), "eyeroll"}, {QT_TR_NOOP("Crazy"), "crazy"},
+    // In index order, beside the words the unit knows them by.
+    const char* const genders[] = {QT_TR_NOOP("Unknown"), QT_TR_NOOP("Male"), QT_TR_NOOP("Female")};
+    static_assert(std::size(genders) == CallerInfo::genderKeys.size(), "one name per gender");
+    for (size_t i = 0; i < std::size(genders); ++i) {
+        genderBox.addItem(tr(genders[i]), QString::fromLatin1(CallerInfo::genderKeys[i]));
+    }
+    const char* const moods[] = {
+        QT_TR_NOOP("Neutral"), QT_TR_NOOP("Happy"), QT_TR_NOOP("Sad"),     QT_TR_NOOP("Crying"),
+        QT_TR_NOOP("Angry"),   QT_TR_NOOP("Rude"),  QT_TR_NOOP("Shocked"), QT_TR_NOOP("Embarassed"),
+        QT_TR_NOOP("Eyeroll"), QT_TR_NOOP("Crazy"),
     };
-    for (const auto& mood : moods) {
-        moodBox.addItem(tr(mood[0]), QString::fromLatin1(mood[1]));
+    static_assert(std::size(moods) == CallerInfo::moodKeys.size(), "one name per mood");
+    for (size_t i = 0; i < std::size(moods); ++i) {
+        moodBox.addItem(tr(moods[i]), QString::fromLatin1(CallerInfo::moodKeys[i]));
     }
 
     embed(scene, &nameEdit, QSize(230, 25), 14, QPointF(777, 448), 1);

@@ -2,6 +2,7 @@
 
 #include "lines/lines.h"
 #include "message/message.h"
+#include "session/unitvocabulary.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,10 +14,6 @@
 #include <QPalette>
 
 namespace {
-
-constexpr int32_t unknownType = Surface::Unknown;
-constexpr int32_t studioType = Surface::Studio;
-constexpr int32_t screenerType = Surface::Screener;
 
 // The two entries standing for no real surface: as a studio, as a screener.
 constexpr uint noneStudio = 4;
@@ -30,7 +27,7 @@ Top::Top(ZAVIGui*, QGraphicsScene* scene, QPalette* palette, IPCObject* session,
     : scene(scene), session(session), palette(palette), lines(lines)
 {
     for (uint i = 0; i < surfaceCount; ++i) {
-        surfaces[i] = Surface{false, unknownType, int32_t(i)};
+        surfaces[i] = Surface{false, Surface::Unknown, int32_t(i)};
     }
 
     qRegisterMetaType<Surface>("Surface");
@@ -81,11 +78,11 @@ Top::Top(ZAVIGui*, QGraphicsScene* scene, QPalette* palette, IPCObject* session,
     }
 
     menu->setPalette(*palette);
-    surfaces[noneStudio] = Surface{true, studioType, int32_t(noneStudio)};
+    surfaces[noneStudio] = Surface{true, Surface::Studio, int32_t(noneStudio)};
     surfaceActions[noneStudio]->setText(tr("NONE: Studio"));
     surfaceActions[noneStudio]->setEnabled(true);
     surfaceActions[noneStudio]->setChecked(true);
-    surfaces[noneScreener] = Surface{true, screenerType, int32_t(noneScreener)};
+    surfaces[noneScreener] = Surface{true, Surface::Screener, int32_t(noneScreener)};
     surfaceActions[noneScreener]->setText(tr("NONE: Screener"));
     surfaceActions[noneScreener]->setEnabled(true);
 
@@ -121,7 +118,7 @@ Surface Top::selectedRecord() const
     if (selectedSurface < surfaceCount) {
         return surfaces[selectedSurface];
     }
-    return Surface{false, unknownType, int32_t(noSurface)};
+    return Surface{false, Surface::Unknown, int32_t(noSurface)};
 }
 
 void Top::sendAssociation()
@@ -132,10 +129,7 @@ void Top::sendAssociation()
         session->clearHandsetId();
     }
 
-    Message config;
-    config.name = "set_config";
-    config.attributes.set_uint("surface", selectedSurface);
-    session->sendMessage(config);
+    session->setSurface(selectedSurface);
 
     Surface* surface = selectedSurface < surfaceCount ? &surfaces[selectedSurface] : nullptr;
     emit associationChanged(associated, surface);
@@ -144,8 +138,8 @@ void Top::sendAssociation()
 void Top::updateButtons()
 {
     const Surface surface = selectedRecord();
-    const bool studio = surface.online && surface.type == studioType;
-    const bool screener = surface.online && surface.type == screenerType;
+    const bool studio = surface.online && surface.type == Surface::Studio;
+    const bool screener = surface.online && surface.type == Surface::Screener;
     nextButton.setVisible(studio);
     busyButton.setVisible(studio || screener);
     prioButton.setVisible(studio || screener);
@@ -160,7 +154,7 @@ void Top::setLineNum(uint line, LineAttributes&)
 
 void Top::ipcRecvSystemStatus(const Message& message)
 {
-    aaEnabled = message.attributes.get_bool("aa_enabled", false);
+    aaEnabled = message.attributes.get_bool(UnitAttribute::aaEnabled, false);
     if (aaEnabled) {
         aaButton.setState(ColorButton::Steady, ColorButton::Red, ColorButton::Pale);
     } else {
@@ -169,7 +163,7 @@ void Top::ipcRecvSystemStatus(const Message& message)
     aaButton.setToolTip(aaEnabled ? tr("AA: auto attendant on; press to turn it off")
                                   : tr("AA: auto attendant off; press to turn it on"));
 
-    busiedOut = message.attributes.get_bool("busied_out", false);
+    busiedOut = message.attributes.get_bool(UnitAttribute::busiedOut, false);
     busyButton.setText(busiedOut ? tr("UN-\nBUSY") : tr("BUSY"));
     busyButton.setToolTip(busiedOut ? tr("UN-BUSY: the idle lines are busied out; press to "
                                          "take calls again")
@@ -179,17 +173,17 @@ void Top::ipcRecvSystemStatus(const Message& message)
 
 void Top::ipcRecvSurfaceStatus(const Message& message)
 {
-    if (message.attributes.get_string("id", std::string()) == "none") {
+    if (message.attributes.get_string(UnitAttribute::id, std::string()) == UnitValue::none) {
         return;
     }
-    const uint id = message.attributes.get_uint("id", 0);
+    const uint id = message.attributes.get_uint(UnitAttribute::id, 0);
     if (id >= surfaceCount) {
         return;
     }
 
     Surface& surface = surfaces[id];
     QAction* action = surfaceActions[id].get();
-    surface.online = message.attributes.get_bool("online", false);
+    surface.online = message.attributes.get_bool(UnitAttribute::online, false);
 
     if (!surface.online && id == selectedSurface) {
         // The group's notification sends the association, still naming the
@@ -199,16 +193,16 @@ void Top::ipcRecvSurfaceStatus(const Message& message)
     }
     action->setEnabled(surface.online);
 
-    const QString type = message.attributes.get_string("type", QString());
+    const QString type = message.attributes.get_string(UnitAttribute::type, QString());
     const uint shownId = id + 1;
-    if (type == QLatin1String("studio")) {
-        surface.type = studioType;
+    if (type == QLatin1String(UnitValue::studio)) {
+        surface.type = Surface::Studio;
         action->setText(tr("%1: Studio").arg(shownId));
-    } else if (type == QLatin1String("screener")) {
-        surface.type = screenerType;
+    } else if (type == QLatin1String(UnitValue::screener)) {
+        surface.type = Surface::Screener;
         action->setText(tr("%1: Screener").arg(shownId));
     } else {
-        surface.type = unknownType;
+        surface.type = Surface::Unknown;
         action->setText(surface.online ? tr("%1: Unknown").arg(shownId)
                                        : tr("%1: Offline").arg(shownId));
     }
@@ -218,7 +212,7 @@ void Top::ipcRecvSurfaceStatus(const Message& message)
 
 void Top::ipcRecvSetConfig(const Message& message)
 {
-    uint surface = message.attributes.get_uint("surface", 0);
+    uint surface = message.attributes.get_uint(UnitAttribute::surface, 0);
     if (surface >= surfaceCount) {
         surface = noneStudio;
     }
@@ -237,20 +231,12 @@ void Top::ipcChangedState(IPCObject::IPC_STATE state)
 
 void Top::toggleAA()
 {
-    Message message;
-    message.name = "change_global_state";
-    message.attributes.set_string("state", "aa");
-    message.attributes.set_bool("enabled", !aaEnabled);
-    session->sendMessage(message);
+    session->setAutoAttendant(!aaEnabled);
 }
 
 void Top::toggleBusy()
 {
-    Message message;
-    message.name = "change_line_state";
-    message.attributes.set_string("line_id", "unlocked");
-    message.attributes.set_string("command", busiedOut ? "unbusy" : "busy");
-    session->sendMessage(message);
+    session->setBusiedOut(!busiedOut);
 }
 
 void Top::toPriority()
@@ -258,24 +244,15 @@ void Top::toPriority()
     if (!hasSelectedLine) {
         return;
     }
-    Message message;
-    message.name = "change_line_flags";
-    message.attributes.set_uint("line_id", selectedLine);
-    message.attributes.set_string("flag", "priority");
-    message.attributes.set_bool("state", true);
-    session->sendMessage(message);
+    session->setPriorityLine(selectedLine);
 }
 
 void Top::nextToAir()
 {
-    if (!associated || selectedRecord().type != studioType) {
+    if (!associated || selectedRecord().type != Surface::Studio) {
         return;
     }
-    Message message;
-    message.name = "change_line_state";
-    message.attributes.set_string("line_id", "priority");
-    message.attributes.set_string("command", "air");
-    session->sendMessage(message);
+    session->airPriorityLine();
 }
 
 void Top::assocSurfaceChanged()

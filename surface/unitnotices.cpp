@@ -2,6 +2,7 @@
 
 #include "message/message.h"
 #include "session/ipcobject.h"
+#include "session/unitvocabulary.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -35,7 +36,7 @@ UnitNotices::~UnitNotices() = default;
 
 void UnitNotices::ipcRecvLogMessage(const Message& message)
 {
-    const QString text = message.attributes.get_string("text", QString()).simplified();
+    const QString text = message.attributes.get_string(UnitAttribute::text, QString()).simplified();
     if (text.isEmpty()) {
         return;
     }

@@ -28,11 +28,11 @@ QRectF ellipseBounds(const QTransform& transform, const QRectF& rect, qreal marg
     return QRectF(centre.x() - halfWidth, centre.y() - halfHeight, 2 * halfWidth, 2 * halfHeight);
 }
 
-// Owners pass only 0-4; anything else falls back to the pale set rather than
-// reading past the table.
-int validSet(int index)
+// A colour cast from a number outside the enum falls back to the pale set
+// rather than reading past the table.
+ColorButton::LampColor validSet(ColorButton::LampColor color)
 {
-    return index >= 0 && index < 5 ? index : 0;
+    return color >= ColorButton::Pale && color <= ColorButton::Yellow ? color : ColorButton::Pale;
 }
 
 } // namespace
@@ -62,7 +62,7 @@ void ColorButton::setSize(int w, int h)
     height = h;
 }
 
-void ColorButton::setState(int newMode, int newColorIndex, int newAltColorIndex)
+void ColorButton::setState(BlinkMode newMode, LampColor newColorIndex, LampColor newAltColorIndex)
 {
     // Lines restate their lamps with every status report; a lamp already
     // showing this state, in its primary phase, has nothing to repaint.
@@ -96,7 +96,7 @@ void ColorButton::blink(int tick)
     if (t % blinkDivisor != 0) {
         return;
     }
-    const int next = validSet(t % (2 * blinkDivisor) != 0 ? altColorIndex : colorIndex);
+    const LampColor next = validSet(t % (2 * blinkDivisor) != 0 ? altColorIndex : colorIndex);
     // Twelve lines tick several times a second: repaint only a real change.
     if (next == currentColors) {
         return;

@@ -15,21 +15,22 @@ class ColorButton : public SurfaceButton
 public:
     // Colour set indexes; Pale is a lamp that is off.
     enum LampColor { Pale = 0, Blue = 1, Red = 2, Green = 3, Yellow = 4 };
+    Q_ENUM(LampColor)
     enum BlinkMode { Steady = 0, SlowBlink = 1, FastBlink = 2 };
+    Q_ENUM(BlinkMode)
 
     explicit ColorButton(bool rotated, QGraphicsItem* parent = nullptr);
 
     // Only before the button joins a scene.
     void setSize(int w, int h);
     // Shows `colorIndex` at once; a blinking mode then alternates with
-    // `altColorIndex` on the following ticks. Takes a BlinkMode and two
-    // LampColors; plain numbers are the same values.
-    void setState(int mode, int colorIndex, int altColorIndex);
+    // `altColorIndex` on the following ticks.
+    void setState(BlinkMode mode, LampColor colorIndex, LampColor altColorIndex);
 
-    int blinkMode() const { return mode; }
-    int primaryColor() const { return colorIndex; }
-    int alternateColor() const { return altColorIndex; }
-    int shownColorSet() const { return currentColors; }
+    BlinkMode blinkMode() const { return mode; }
+    LampColor primaryColor() const { return colorIndex; }
+    LampColor alternateColor() const { return altColorIndex; }
+    LampColor shownColorSet() const { return currentColors; }
     // Bitmaps of blink phases held for repainting, for tests.
     int cachedLooks() const { return looks.size(); }
 
@@ -45,13 +46,13 @@ private:
     void updateChangingArea();
 
     int height = 27;
-    int mode = 0;
-    int colorIndex = 0;
-    int altColorIndex = 0;
+    BlinkMode mode = Steady;
+    LampColor colorIndex = Pale;
+    LampColor altColorIndex = Pale;
     bool blinking = false;
     unsigned int blinkDivisor = 1;
     std::array<ColorSet, 5> colorSets;
-    int currentColors = 0;
+    LampColor currentColors = Pale;
     // A blinking lamp repaints the same two looks over and over; they are
     // kept while it blinks, for the label and press state below.
     LookCache looks;

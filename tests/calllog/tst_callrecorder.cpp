@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -99,6 +100,7 @@ private slots:
     void windowConnectingMidCallJoinsTheRecord();
     void clearingDuringACallDoesNotBringItBack();
     void selectedLineShowsItsCaller();
+    void valuesAloneMakeACall();
 
 private:
     void status(const char* line, const char* text, const char* time = "0");
@@ -660,6 +662,67 @@ void TestCallRecorder::selectedLineShowsItsCaller()
     caller("2", "Ann Smyth", "Tulsa", "Schools");
     QCOMPARE(shown.count(), 2);
     QCOMPARE(shown.at(1).at(2).toString(), QStringLiteral("Ann Smyth"));
+
+    // A recorder made later (the log set on an open window) starts from the
+    // lines' selection, not from line 0.
+    CallRecorder later(lines.get(), &link->session, QStringLiteral("studio:8080"), store.get());
+    QSignalSpy laterShown(&later, &CallRecorder::callerShown);
+    caller("2", "Ann Smith", "Tulsa", "Schools");
+    QCOMPARE(laterShown.count(), 1);
+    QCOMPARE(laterShown.at(0).at(2).toString(), QStringLiteral("Ann Smith"));
+}
+
+// The recorder needs no scene, lines or connection: a line's index, its
+// status, the unit's timer of it and its caller are enough.
+void TestCallRecorder::valuesAloneMakeACall()
+{
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    CallLogStore file(own.filePath(QStringLiteral("calllog.sqlite")));
+    QVERIFY(file.isOpen());
+    CallRecorder bare(QStringLiteral("booth:9000"), &file);
+    qint64 clock = t0;
+    bare.setClock([&clock] { return clock; });
+    bare.ipcChangedState(IPCObject::IPC_READY);
+
+    CallerInfo ann;
+    ann.name = QStringLiteral("Ann Smith");
+    ann.location = QStringLiteral("Tulsa");
+    // Rang for 4 s before it was seen; then answered and held.
+    bare.lineStatusReported(5, LineStatus(QStringLiteral("ringing")), 4);
+    bare.ancillaryChanged(5, ann);
+    clock += 3000;
+    bare.lineStatusReported(5, LineStatus(QStringLiteral("on hold")), 0);
+    clock += 20000;
+    bare.ipcRecvTimerTick(Message());
+    clock += 1000;
+    bare.lineStatusReported(5, LineStatus(QStringLiteral("on hook (idle)")), 0);
+
+    // A state the unit says began two days ago is taken as a day old: the
+    // unit's timer is trusted for at most a day.
+    clock += 60000;
+    bare.lineStatusReported(7, LineStatus(QStringLiteral("on air")), 2 * 86400);
+
+    file.flush();
+    const QVector<CallRecord> calls = file.calls();
+    QCOMPARE(calls.size(), 2);
+    const auto ofLine = [&calls](uint line) {
+        return *std::find_if(calls.begin(), calls.end(),
+                             [line](const CallRecord& c) { return c.line == line; });
+    };
+    const CallRecord first = ofLine(5);
+    QCOMPARE(first.unitKey, QStringLiteral("booth:9000"));
+    QCOMPARE(first.started, t0 - 4000);
+    QCOMPARE(first.rang, t0 - 4000);
+    QCOMPARE(first.answered, t0 + 3000);
+    QCOMPARE(first.ended, t0 + 24000);
+    QCOMPARE(first.holdSeconds, 21);
+    QCOMPARE(first.name, QStringLiteral("Ann Smith"));
+    QCOMPARE(first.location, QStringLiteral("Tulsa"));
+    const CallRecord second = ofLine(7);
+    QCOMPARE(second.started, clock - 86400 * 1000LL);
+    QCOMPARE(second.onAir, second.started);
+    QCOMPARE(second.ended, qint64(0));
 }
 
 QTEST_MAIN(TestCallRecorder)

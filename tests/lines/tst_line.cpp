@@ -360,9 +360,9 @@ void TestLine::statusTable()
     // GIVEN every lamp lit and a text on show, so that "off" and "cleared"
     // are results of the update
     line.updateStatus("on auto attendant", false, false, false, 0, 0, true, 0);
-    line.answerLamp()->setState(2, 1, 2);
-    line.holdLamp()->setState(2, 1, 2);
-    line.airLamp()->setState(2, 1, 2);
+    line.answerLamp()->setState(ColorButton::FastBlink, ColorButton::Blue, ColorButton::Red);
+    line.holdLamp()->setState(ColorButton::FastBlink, ColorButton::Blue, ColorButton::Red);
+    line.airLamp()->setState(ColorButton::FastBlink, ColorButton::Blue, ColorButton::Red);
     line.linePanel()->setAllTexts("old", "old", "old", "old");
     link.drain();
 
@@ -823,17 +823,17 @@ void TestLine::blinkReachesLampsButNotDrop()
     Line line(&scene, &link.session, 0);
     line.updateStatus("ringing", false, false, true, 0, 0, false, 0);
     line.updateStatus("on hold", false, false, true, 0, 0, false, 0);
-    line.answerLamp()->setState(2, 3, 0);
-    line.airLamp()->setState(1, 2, 0);
+    line.answerLamp()->setState(ColorButton::FastBlink, ColorButton::Green, ColorButton::Pale);
+    line.airLamp()->setState(ColorButton::SlowBlink, ColorButton::Red, ColorButton::Pale);
 
     line.blink(1);
-    QCOMPARE(line.answerLamp()->shownColorSet(), 0);
-    QCOMPARE(line.holdLamp()->shownColorSet(), 4);
-    QCOMPARE(line.airLamp()->shownColorSet(), 2);
+    QCOMPARE(line.answerLamp()->shownColorSet(), ColorButton::Pale);
+    QCOMPARE(line.holdLamp()->shownColorSet(), ColorButton::Yellow);
+    QCOMPARE(line.airLamp()->shownColorSet(), ColorButton::Red);
     line.blink(2);
-    QCOMPARE(line.answerLamp()->shownColorSet(), 3);
-    QCOMPARE(line.holdLamp()->shownColorSet(), 3);
-    QCOMPARE(line.airLamp()->shownColorSet(), 0);
+    QCOMPARE(line.answerLamp()->shownColorSet(), ColorButton::Green);
+    QCOMPARE(line.holdLamp()->shownColorSet(), ColorButton::Green);
+    QCOMPARE(line.airLamp()->shownColorSet(), ColorButton::Pale);
 }
 
 QTEST_MAIN(TestLine)

@@ -133,7 +133,7 @@ void TestLines::blinkTicks()
     // GIVEN line 1 on air, unlocked: its AIR lamp blinks fast red and pale
     QVERIFY(link.deliver(lineStatus("0", "on air"), &IPCObject::recvLineStatus));
     QList<int> ticks;
-    QList<int> shown;
+    QList<ColorButton::LampColor> shown;
     // Connected after the lines, so it sees each tick's result.
     connect(lines.get(), &Lines::blink, this, [&](int tick) {
         ticks.append(tick);
@@ -144,7 +144,7 @@ void TestLines::blinkTicks()
     QCOMPARE(ticks.first() + 1, ticks.at(1));
     QCOMPARE(ticks.at(1) + 1, ticks.at(2));
     for (int i = 0; i < ticks.size(); ++i) {
-        QCOMPARE(shown.at(i), ticks.at(i) % 2 == 0 ? 2 : 0);
+        QCOMPARE(shown.at(i), ticks.at(i) % 2 == 0 ? ColorButton::Red : ColorButton::Pale);
     }
 }
 
@@ -284,8 +284,8 @@ void TestLines::lineStatusFields()
     QCOMPARE(line->elapsedSeconds(), 3725u);
     QVERIFY(line->linePanel()->showsUtility());
     QCOMPARE(line->linePanel()->shownTimerText(), QStringLiteral("01:02:05"));
-    QCOMPARE(line->airLamp()->blinkMode(), 0);
-    QCOMPARE(line->airLamp()->primaryColor(), 1);
+    QCOMPARE(line->airLamp()->blinkMode(), ColorButton::Steady);
+    QCOMPARE(line->airLamp()->primaryColor(), ColorButton::Blue);
     QCOMPARE(line->linePanel()->shownColorCode(), 4);
 
     // A status with only an id takes the defaults: an empty, unknown status.
@@ -302,22 +302,42 @@ void TestLines::everyStatusReported()
     QSignalSpy reported(lines.get(), &Lines::lineStatusReported);
     // Line 2 goes from its empty start to ringing, rings again (same text,
     // next ring), is answered, and a hidden line and a line beyond the table
-    // report too.
-    const std::pair<const char*, const char*> reports[] = {
-        {"2", "ringing"}, {"2", "ringing"},    {"2", "on handset"},    {"11", "on hold"},
-        {"12", "on air"}, {"2", "on handset"}, {"2", "on hook (idle)"}};
-    for (const auto& [id, status] : reports) {
-        QVERIFY(link.deliver(lineStatus(id, status), &IPCObject::recvLineStatus));
+    // report too, each with the unit's timer of its state.
+    struct Report
+    {
+        const char* id;
+        const char* status;
+        const char* time;
+    };
+    const Report reports[] = {{"2", "ringing", "0"},       {"2", "ringing", "6"},
+                              {"2", "on handset", "0"},    {"11", "on hold", "95"},
+                              {"12", "on air", "3"},       {"2", "on handset", "41"},
+                              {"2", "on hook (idle)", "0"}};
+    for (const Report& r : reports) {
+        QVERIFY(link.deliver(lineStatus(r.id, r.status, r.time), &IPCObject::recvLineStatus));
     }
     // Repeats too (the recorder tells a refresh from a change by the timer);
-    // the line beyond the table is dropped.
-    const QList<std::pair<uint, QString>> expected = {{2, "ringing"},    {2, "ringing"},
-                                                      {2, "on handset"}, {11, "on hold"},
-                                                      {2, "on handset"}, {2, "on hook (idle)"}};
+    // the line beyond the table is dropped. Each carries the line's looked-up
+    // status and timer, so that a listener needs no line to read them from.
+    struct Expected
+    {
+        uint id;
+        QString status;
+        LineStatus::CallPhase phase;
+        uint elapsed;
+    };
+    using P = LineStatus::CallPhase;
+    const QList<Expected> expected = {
+        {2, "ringing", P::Ringing, 0},     {2, "ringing", P::Ringing, 6},
+        {2, "on handset", P::Talking, 0},  {11, "on hold", P::Holding, 95},
+        {2, "on handset", P::Talking, 41}, {2, "on hook (idle)", P::Idle, 0}};
     QCOMPARE(reported.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
-        QCOMPARE(reported.at(i).at(0).toUInt(), expected.at(i).first);
-        QCOMPARE(reported.at(i).at(1).toString(), expected.at(i).second);
+        const LineStatus status = reported.at(i).at(1).value<LineStatus>();
+        QCOMPARE(reported.at(i).at(0).toUInt(), expected.at(i).id);
+        QCOMPARE(status.text(), expected.at(i).status);
+        QCOMPARE(status.callPhase(), expected.at(i).phase);
+        QCOMPARE(reported.at(i).at(2).toUInt(), expected.at(i).elapsed);
     }
     // Emitted after the line took the status.
     QCOMPARE(lines->line(2)->statusText(), QStringLiteral("on hook (idle)"));
@@ -507,13 +527,13 @@ void TestLines::associationReachesEveryLine()
     const Message handset =
         unitMessage("line_status", {{"line_id", "9"}, {"status", "on handset"}, {"location", "2"}});
     QVERIFY(link.deliver(handset, &IPCObject::recvLineStatus));
-    QCOMPARE(lines->line(9)->answerLamp()->primaryColor(), 3);
+    QCOMPARE(lines->line(9)->answerLamp()->primaryColor(), ColorButton::Green);
 
     lines->changeAssociation(false, nullptr);
     QVERIFY(!lines->line(9)->isAssociated());
-    QCOMPARE(lines->line(9)->answerLamp()->primaryColor(), 3);
+    QCOMPARE(lines->line(9)->answerLamp()->primaryColor(), ColorButton::Green);
     QVERIFY(link.deliver(handset, &IPCObject::recvLineStatus));
-    QCOMPARE(lines->line(9)->answerLamp()->primaryColor(), 4);
+    QCOMPARE(lines->line(9)->answerLamp()->primaryColor(), ColorButton::Yellow);
 }
 
 QTEST_MAIN(TestLines)

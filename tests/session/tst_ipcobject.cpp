@@ -666,6 +666,20 @@ void TestIPCObject::commandWireForm_data()
                             << QStringList{"flag=locked", "line_id=7", "state=false"};
     QTest::newRow("chat") << 8 << QByteArray("chat_data")
                           << QStringList{"from=console", "text=" + chat};
+    // The header's commands, by line selector words rather than numbers.
+    QTest::newRow("surface") << 9 << QByteArray("set_config") << QStringList{"surface=5"};
+    QTest::newRow("auto attendant on")
+        << 10 << QByteArray("change_global_state") << QStringList{"enabled=true", "state=aa"};
+    QTest::newRow("auto attendant off")
+        << 11 << QByteArray("change_global_state") << QStringList{"enabled=false", "state=aa"};
+    QTest::newRow("busy out") << 12 << QByteArray("change_line_state")
+                              << QStringList{"command=busy", "line_id=unlocked"};
+    QTest::newRow("un-busy") << 13 << QByteArray("change_line_state")
+                             << QStringList{"command=unbusy", "line_id=unlocked"};
+    QTest::newRow("priority") << 14 << QByteArray("change_line_flags")
+                              << QStringList{"flag=priority", "line_id=6", "state=true"};
+    QTest::newRow("priority to air")
+        << 15 << QByteArray("change_line_state") << QStringList{"command=air", "line_id=priority"};
 }
 
 void TestIPCObject::commandWireForm()
@@ -707,6 +721,27 @@ void TestIPCObject::commandWireForm()
         break;
     case 8:
         sent = session.sendChat("console", attributes.last().mid(5));
+        break;
+    case 9:
+        sent = session.setSurface(5);
+        break;
+    case 10:
+        sent = session.setAutoAttendant(true);
+        break;
+    case 11:
+        sent = session.setAutoAttendant(false);
+        break;
+    case 12:
+        sent = session.setBusiedOut(true);
+        break;
+    case 13:
+        sent = session.setBusiedOut(false);
+        break;
+    case 14:
+        sent = session.setPriorityLine(6);
+        break;
+    case 15:
+        sent = session.airPriorityLine();
         break;
     }
     QVERIFY(sent);

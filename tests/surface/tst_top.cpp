@@ -18,6 +18,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(Surface::Type)
+
 namespace {
 
 // Marks an attribute the unit leaves out.
@@ -223,7 +225,7 @@ void TestTop::loginSendsAssociationBeforeResync()
     QCOMPARE(lineWithout(true, surface), -1);
     QCOMPARE(announced.at(0).at(1).value<Surface*>(), surface);
     QCOMPARE(surface->online, true);
-    QCOMPARE(surface->type, 1);
+    QCOMPARE(surface->type, Surface::Studio);
     QCOMPARE(surface->id, 4);
 
     QVERIFY(QTest::qWaitFor([this] { return link->session.currentState() == IPCObject::IPC_READY; },
@@ -277,7 +279,7 @@ void TestTop::headerLayout()
         // Shown until a surface is known.
         QVERIFY(expected.button->isVisible());
     }
-    QCOMPARE(top->autoAttendantButton()->primaryColor(), 0);
+    QCOMPARE(top->autoAttendantButton()->primaryColor(), ColorButton::Pale);
 
     QMenuBar* bar = top->surfacesMenuBar();
     QGraphicsProxyWidget* proxy = bar->graphicsProxyWidget();
@@ -338,29 +340,32 @@ void TestTop::surfaceStatusLabelsEntry_data()
     QTest::addColumn<uint>("entry");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<int>("storedType");
+    QTest::addColumn<Surface::Type>("storedType");
 
     QTest::newRow("online studio") << QByteArray("0") << QByteArray("true") << QByteArray("studio")
-                                   << 0u << "1: Studio" << true << 1;
-    QTest::newRow("online screener") << QByteArray("2") << QByteArray("true")
-                                     << QByteArray("screener") << 2u << "3: Screener" << true << 2;
-    QTest::newRow("online, other type") << QByteArray("3") << QByteArray("true")
-                                        << QByteArray("mixer") << 3u << "4: Unknown" << true << 0;
+                                   << 0u << "1: Studio" << true << Surface::Studio;
+    QTest::newRow("online screener")
+        << QByteArray("2") << QByteArray("true") << QByteArray("screener") << 2u << "3: Screener"
+        << true << Surface::Screener;
+    QTest::newRow("online, other type")
+        << QByteArray("3") << QByteArray("true") << QByteArray("mixer") << 3u << "4: Unknown"
+        << true << Surface::Unknown;
     QTest::newRow("type is case-sensitive")
         << QByteArray("1") << QByteArray("true") << QByteArray("Studio") << 1u << "2: Unknown"
-        << true << 0;
+        << true << Surface::Unknown;
     QTest::newRow("offline studio keeps its type")
         << QByteArray("1") << QByteArray("false") << QByteArray("studio") << 1u << "2: Studio"
-        << false << 1;
-    QTest::newRow("offline, no type")
-        << QByteArray("1") << QByteArray("false") << absent << 1u << "2: Offline" << false << 0;
+        << false << Surface::Studio;
+    QTest::newRow("offline, no type") << QByteArray("1") << QByteArray("false") << absent << 1u
+                                      << "2: Offline" << false << Surface::Unknown;
     QTest::newRow("no online counts as offline")
-        << QByteArray("2") << absent << QByteArray("screener") << 2u << "3: Screener" << false << 2;
+        << QByteArray("2") << absent << QByteArray("screener") << 2u << "3: Screener" << false
+        << Surface::Screener;
     QTest::newRow("no id means surface 0") << absent << QByteArray("true") << QByteArray("screener")
-                                           << 0u << "1: Screener" << true << 2;
+                                           << 0u << "1: Screener" << true << Surface::Screener;
     QTest::newRow("NONE: Screener relabelled")
         << QByteArray("5") << QByteArray("true") << QByteArray("studio") << 5u << "6: Studio"
-        << true << 1;
+        << true << Surface::Studio;
 }
 
 void TestTop::surfaceStatusLabelsEntry()
@@ -371,7 +376,7 @@ void TestTop::surfaceStatusLabelsEntry()
     QFETCH(uint, entry);
     QFETCH(QString, text);
     QFETCH(bool, enabled);
-    QFETCH(int, storedType);
+    QFETCH(Surface::Type, storedType);
 
     QVERIFY(buildLoggedIn());
     QStringList texts = entryTexts(*top);
@@ -434,15 +439,17 @@ void TestTop::pickingAnEntry_data()
     QTest::addColumn<QByteArray>("handset");
     QTest::addColumn<int>("times");
     QTest::addColumn<QString>("buttons");
-    QTest::addColumn<int>("type");
+    QTest::addColumn<Surface::Type>("type");
 
     // The group unchecks the old entry and checks the new one; each of the
     // two notifications sends the association.
-    QTest::newRow("screener surface") << 1u << QByteArray("1") << 2 << "-BPA" << 2;
-    QTest::newRow("studio surface") << 0u << QByteArray("0") << 2 << "NBPA" << 1;
-    QTest::newRow("surface of unknown type") << 2u << QByteArray("2") << 2 << "---A" << 0;
-    QTest::newRow("NONE: Screener") << 5u << QByteArray("none") << 2 << "-BPA" << 2;
-    QTest::newRow("the checked entry again") << 4u << QByteArray("none") << 0 << "NBPA" << 1;
+    QTest::newRow("screener surface") << 1u << QByteArray("1") << 2 << "-BPA" << Surface::Screener;
+    QTest::newRow("studio surface") << 0u << QByteArray("0") << 2 << "NBPA" << Surface::Studio;
+    QTest::newRow("surface of unknown type")
+        << 2u << QByteArray("2") << 2 << "---A" << Surface::Unknown;
+    QTest::newRow("NONE: Screener") << 5u << QByteArray("none") << 2 << "-BPA" << Surface::Screener;
+    QTest::newRow("the checked entry again")
+        << 4u << QByteArray("none") << 0 << "NBPA" << Surface::Studio;
 }
 
 void TestTop::pickingAnEntry()
@@ -451,7 +458,7 @@ void TestTop::pickingAnEntry()
     QFETCH(QByteArray, handset);
     QFETCH(int, times);
     QFETCH(QString, buttons);
-    QFETCH(int, type);
+    QFETCH(Surface::Type, type);
 
     QVERIFY(buildLoggedIn());
     QVERIFY(deliver(surfaceStatus("0", "true", "studio")));
@@ -600,7 +607,7 @@ void TestTop::systemStatus_data()
 {
     QTest::addColumn<QByteArray>("aa");
     QTest::addColumn<QByteArray>("busy");
-    QTest::addColumn<int>("lamp");
+    QTest::addColumn<ColorButton::LampColor>("lamp");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QByteArray>("busyFrame");
     QTest::addColumn<QByteArray>("aaFrame");
@@ -611,19 +618,21 @@ void TestTop::systemStatus_data()
     const QByteArray aaOn = "<change_global_state enabled=\"true\" state=\"aa\"/>";
 
     QTest::newRow("auto attendant on, busied out")
-        << QByteArray("true") << QByteArray("true") << 2 << "UN-\nBUSY" << unbusy << aaOff;
-    QTest::newRow("both off") << QByteArray("false") << QByteArray("false") << 0 << "BUSY" << busy
-                              << aaOn;
-    QTest::newRow("missing flags are off") << absent << absent << 0 << "BUSY" << busy << aaOn;
-    QTest::newRow("busied out only")
-        << QByteArray("false") << QByteArray("true") << 0 << "UN-\nBUSY" << unbusy << aaOn;
+        << QByteArray("true") << QByteArray("true") << ColorButton::Red << "UN-\nBUSY" << unbusy
+        << aaOff;
+    QTest::newRow("both off") << QByteArray("false") << QByteArray("false") << ColorButton::Pale
+                              << "BUSY" << busy << aaOn;
+    QTest::newRow("missing flags are off")
+        << absent << absent << ColorButton::Pale << "BUSY" << busy << aaOn;
+    QTest::newRow("busied out only") << QByteArray("false") << QByteArray("true")
+                                     << ColorButton::Pale << "UN-\nBUSY" << unbusy << aaOn;
 }
 
 void TestTop::systemStatus()
 {
     QFETCH(QByteArray, aa);
     QFETCH(QByteArray, busy);
-    QFETCH(int, lamp);
+    QFETCH(ColorButton::LampColor, lamp);
     QFETCH(QString, label);
     QFETCH(QByteArray, busyFrame);
     QFETCH(QByteArray, aaFrame);
@@ -635,13 +644,14 @@ void TestTop::systemStatus()
     QVERIFY(deliver(systemMessage(aa, busy)));
 
     ColorButton* aaButton = top->autoAttendantButton();
-    QCOMPARE(aaButton->blinkMode(), 0);
+    QCOMPARE(aaButton->blinkMode(), ColorButton::Steady);
     QCOMPARE(aaButton->primaryColor(), lamp);
-    QCOMPARE(aaButton->alternateColor(), 0);
+    QCOMPARE(aaButton->alternateColor(), ColorButton::Pale);
     QCOMPARE(top->busyOutButton()->label(), label);
     // The tooltips say what the lamp and the label mean and what a press does.
-    QVERIFY(aaButton->toolTip().startsWith(lamp ? QStringLiteral("AA: auto attendant on;")
-                                                : QStringLiteral("AA: auto attendant off;")));
+    QVERIFY(aaButton->toolTip().startsWith(lamp != ColorButton::Pale
+                                               ? QStringLiteral("AA: auto attendant on;")
+                                               : QStringLiteral("AA: auto attendant off;")));
     QVERIFY(top->busyOutButton()->toolTip().startsWith(
         label == QStringLiteral("BUSY") ? QStringLiteral("BUSY:") : QStringLiteral("UN-BUSY:")));
 

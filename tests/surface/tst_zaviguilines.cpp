@@ -97,8 +97,8 @@ void TestZAVIGuiLines::lineStatusFromTheUnitReachesTheLamp()
         }
     }
     QVERIFY(answer);
-    QCOMPARE(answer->blinkMode(), 1);
-    QCOMPARE(answer->primaryColor(), 3);
+    QCOMPARE(answer->blinkMode(), ColorButton::SlowBlink);
+    QCOMPARE(answer->primaryColor(), ColorButton::Green);
 }
 
 QTEST_MAIN(TestZAVIGuiLines)

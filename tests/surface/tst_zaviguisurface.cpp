@@ -70,7 +70,7 @@ void TestZAVIGuiSurface::loginSendsAssociationBeforeResync()
         QVERIFY(line->isAssociated());
         QVERIFY(line->associatedSurface());
         QCOMPARE(line->associatedSurface()->id, 4);
-        QCOMPARE(line->associatedSurface()->type, 1);
+        QCOMPARE(line->associatedSurface()->type, Surface::Studio);
     }
 }
 

@@ -1,45 +1,24 @@
 #include "caller.h"
 
-bool Caller::operator==(const Caller& other) const
+CallerInfo makeCaller(const char* name, const char* location, const char* topic, const char* notes,
+                      unsigned genderidx, unsigned moodidx)
 {
-    return name == other.name && location == other.location && topic == other.topic &&
-           notes == other.notes && gender == other.gender && genderidx == other.genderidx &&
-           mood == other.mood && moodidx == other.moodidx;
-}
-
-const std::vector<std::string>& genderKeys()
-{
-    static const std::vector<std::string> keys{"unknown", "male", "female"};
-    return keys;
-}
-
-const std::vector<std::string>& moodKeys()
-{
-    static const std::vector<std::string> keys{"neutral", "happy", "sad",     "crying",
-                                               "angry",   "rude",  "shocked", "embarassed",
-                                               "eyeroll", "crazy"};
-    return keys;
-}
-
-Caller makeCaller(const char* name, const char* location, const char* topic, const char* notes,
-                  unsigned genderidx, unsigned moodidx)
-{
-    Caller c;
-    c.name = name;
-    c.location = location;
-    c.topic = topic;
-    c.notes = notes;
+    CallerInfo c;
+    c.name = QString::fromUtf8(name);
+    c.location = QString::fromUtf8(location);
+    c.topic = QString::fromUtf8(topic);
+    c.notes = QString::fromUtf8(notes);
     c.genderidx = genderidx;
-    c.gender = genderKeys().at(genderidx);
+    c.gender = QString::fromLatin1(CallerInfo::genderKeys.at(genderidx));
     c.moodidx = moodidx;
-    c.mood = moodKeys().at(moodidx);
+    c.mood = QString::fromLatin1(CallerInfo::moodKeys.at(moodidx));
     return c;
 }
 
-const std::vector<Caller>& builtInCallers()
+const std::vector<CallerInfo>& builtInCallers()
 {
     // A morning call-in show in a mid-sized listening area.
-    static const std::vector<Caller> callers{
+    static const std::vector<CallerInfo> callers{
         makeCaller("Nora Lindqvist", "Eastgate", "Library opening hours", "regular, keep it short",
                    2, 1),
         makeCaller("Hector Ruiz", "Mill Creek", "Stadium parking fees", "", 1, 4),

@@ -23,17 +23,18 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
 // password, caller data and chat text, which stay out of the log.
 QString describe(const Message& message)
 {
-    const bool callerData = message.name == "ancillary_data";
-    const bool chat = message.name == "chat_data";
+    const bool callerData = message.name == UnitMessage::ancillaryData;
+    const bool chat = message.name == UnitMessage::chatData;
     QString line = QString::fromStdString(message.name);
     for (const auto& attribute : message.attributes) {
         const std::string& key = attribute.first;
         QString value = QString::fromStdString(attribute.second.text());
-        if (key == "password") {
+        if (key == UnitAttribute::password) {
             value = QStringLiteral("***");
-        } else if (callerData && key != "line_id" && key != "local") {
+        } else if (callerData && key != CallerInfo::lineAttribute &&
+                   key != CallerInfo::localAttribute) {
             continue;
-        } else if (chat && key == "text") {
+        } else if (chat && key == UnitAttribute::text) {
             value = QStringLiteral("(%1 bytes)").arg(attribute.second.text().size());
         } else if (value.size() > 40 || value.contains(QLatin1Char(' '))) {
             value = QLatin1Char('"') + value.left(40) + QLatin1Char('"');
@@ -201,7 +202,7 @@ void SimUnit::handle(QTcpSocket* socket, const QByteArray& frame)
     }
     qInfo().noquote() << QStringLiteral("#%1 rx").arg(client.number) << describe(message);
 
-    if (message.name == "login") {
+    if (message.name == UnitMessage::login) {
         login(socket, message);
         return;
     }
@@ -260,8 +261,8 @@ void SimUnit::answerRefusal(QTcpSocket* socket)
 void SimUnit::sendLoginReply(QTcpSocket* socket, bool accepted)
 {
     Message reply;
-    reply.name = "login";
-    reply.attributes.set_bool("success", accepted);
+    reply.name = UnitMessage::login;
+    reply.attributes.set_bool(UnitAttribute::success, accepted);
     send(socket, reply);
 }
 
@@ -271,9 +272,9 @@ bool SimUnit::credentialsMatch(const Message& message) const
         return true;
     }
     const QByteArray user =
-        QByteArray::fromStdString(message.attributes.get_string("username", ""));
+        QByteArray::fromStdString(message.attributes.get_string(UnitAttribute::username, ""));
     const QByteArray password =
-        QByteArray::fromStdString(message.attributes.get_string("password", ""));
+        QByteArray::fromStdString(message.attributes.get_string(UnitAttribute::password, ""));
     const bool userOk = sameBytes(user, credentials.userName.toUtf8());
     const bool passwordOk = sameBytes(password, credentials.password.toUtf8());
     return userOk && passwordOk;

@@ -49,17 +49,20 @@ bool present(const Message& message, const char* name)
 // "mood"/"moodidx"): either may be missing and is then taken from the other;
 // both missing gives the first key. False for an unknown key, an index out
 // of range or a pair that disagrees.
+template <size_t N>
 bool parseKeyed(const Message& message, const char* keyName, const char* indexName,
-                const std::vector<std::string>& keys, std::string& key, unsigned& index)
+                const std::array<const char*, N>& keys, QString& key, quint32& index)
 {
     unsigned fromIndex = 0;
     const bool hasIndex = present(message, indexName);
-    if (hasIndex && !parseUnsigned(text(message, indexName), unsigned(keys.size()), fromIndex)) {
+    if (hasIndex && !parseUnsigned(text(message, indexName), unsigned(N), fromIndex)) {
         return false;
     }
     unsigned fromKey = fromIndex;
     if (present(message, keyName)) {
-        const auto it = std::find(keys.begin(), keys.end(), text(message, keyName));
+        const std::string sent = text(message, keyName);
+        const auto it =
+            std::find_if(keys.begin(), keys.end(), [&sent](const char* k) { return sent == k; });
         if (it == keys.end()) {
             return false;
         }
@@ -69,7 +72,7 @@ bool parseKeyed(const Message& message, const char* keyName, const char* indexNa
         }
     }
     index = fromKey;
-    key = keys[index];
+    key = QString::fromLatin1(keys[index]);
     return true;
 }
 
@@ -112,12 +115,12 @@ UnitState::UnitState(const Options& options)
       // Consoles 0, 1 and 3 belong to the studio, 2 only in the busy
       // scenario; 4 and 5 are the two ways of standing for no console and
       // are always there.
-      surfaces{{{"studio", true},
-                {"screener", true},
-                {"studio", options.scenario == Scenario::Busy},
-                {"screener", true},
-                {"studio", true},
-                {"screener", true}}}
+      surfaces{{{UnitValue::studio, true},
+                {UnitValue::screener, true},
+                {UnitValue::studio, options.scenario == Scenario::Busy},
+                {UnitValue::screener, true},
+                {UnitValue::studio, true},
+                {UnitValue::screener, true}}}
 {
     for (unsigned i = numLines; i < maxLines; ++i) {
         lines[i].state = State::NotInstalled;
@@ -140,7 +143,7 @@ void UnitState::loadDemo()
         unsigned time;
         bool locked;
         bool priority;
-        Caller caller;
+        CallerInfo caller;
     };
     const auto caller = makeCaller;
     // Held calls sit at the software studio (4) and screener (5), so a newly
@@ -152,14 +155,14 @@ void UnitState::loadDemo()
          caller("Dev Patel", "Columbus", "Transit levy", "", 1, 0)},
         {2, State::Hold, 4, 312, false, true,
          caller("Rosa Alvarez", "Springfield", "Road repairs", "called last week", 2, 4)},
-        {3, State::Ringing, -1, 8, false, false, Caller()},
+        {3, State::Ringing, -1, 8, false, false, CallerInfo()},
         {4, State::ScreenedHold, 5, 140, false, false,
          caller("Tom Becker", "", "High school football", "", 1, 8)},
         {5, State::Handset, 1, 47, false, false,
          caller("Linda Okafor", "Akron", "Water rates", "", 2, 2)},
-        {6, State::Ringing, -1, 3, false, false, Caller()},
-        {7, State::AutoAttendant, -1, 25, false, false, Caller()},
-        {8, State::BusiedOut, -1, 0, false, false, Caller()},
+        {6, State::Ringing, -1, 3, false, false, CallerInfo()},
+        {7, State::AutoAttendant, -1, 25, false, false, CallerInfo()},
+        {8, State::BusiedOut, -1, 0, false, false, CallerInfo()},
         {10, State::Hold, 0, 3725, false, false,
          caller("Walt Kowalski", "Toledo", "Gas prices", "", 1, 5)},
     };
@@ -240,8 +243,8 @@ UnitState::Result UnitState::receive(int id, const Message& message)
     // A press that changes nothing is explained to whoever pressed it, and
     // to no one else.
     if (!result.refusal.empty()) {
-        Message reason = named("log_message");
-        reason.attributes.set_string("text", result.refusal);
+        Message reason = named(UnitMessage::logMessage);
+        reason.attributes.set_string(UnitAttribute::text, result.refusal);
         result.deliveries.push_back({id, std::move(reason)});
     }
     return result;
@@ -250,32 +253,32 @@ UnitState::Result UnitState::receive(int id, const Message& message)
 UnitState::Result UnitState::dispatch(int id, Client& client, const Message& message)
 {
     const std::string& name = message.name;
-    if (name == "resync") {
+    if (name == UnitMessage::resync) {
         Result result;
         for (Message& m : snapshotFor(client)) {
             result.deliveries.push_back({id, std::move(m)});
         }
         return result;
     }
-    if (name == "set_handset_id") {
+    if (name == UnitMessage::setHandsetId) {
         return setHandset(client, message);
     }
-    if (name == "set_config") {
+    if (name == UnitMessage::setConfig) {
         return setSurface(id, client, message);
     }
-    if (name == "chat_data") {
+    if (name == UnitMessage::chatData) {
         return chat(message);
     }
-    if (name == "ancillary_data") {
+    if (name == UnitMessage::ancillaryData) {
         return storeCallerData(id, client, message);
     }
-    if (name == "change_line_state") {
+    if (name == UnitMessage::changeLineState) {
         return changeLineState(client, message);
     }
-    if (name == "change_line_flags") {
+    if (name == UnitMessage::changeLineFlags) {
         return changeLineFlags(message);
     }
-    if (name == "change_global_state") {
+    if (name == UnitMessage::changeGlobalState) {
         return changeGlobalState(message);
     }
     return {{}, "Unknown command " + quoted(name)};
@@ -283,9 +286,9 @@ UnitState::Result UnitState::dispatch(int id, Client& client, const Message& mes
 
 UnitState::Result UnitState::setHandset(Client& client, const Message& message)
 {
-    const std::string id = text(message, "id");
+    const std::string id = text(message, UnitAttribute::id);
     unsigned handset = 0;
-    if (id == "none") {
+    if (id == UnitValue::none) {
         client.handset = -1;
     } else if (parseUnsigned(id, 4, handset)) {
         client.handset = int(handset);
@@ -298,7 +301,7 @@ UnitState::Result UnitState::setHandset(Client& client, const Message& message)
 UnitState::Result UnitState::setSurface(int id, Client& client, const Message& message)
 {
     unsigned surface = 0;
-    const std::string sent = text(message, "surface");
+    const std::string sent = text(message, UnitAttribute::surface);
     if (!parseUnsigned(sent, surfaceCount, surface)) {
         return {{}, "No such surface: " + quoted(sent)};
     }
@@ -317,8 +320,8 @@ UnitState::Result UnitState::setSurface(int id, Client& client, const Message& m
     // change between the local and the remote form for it alone.
     for (unsigned line = 0; line < numLines; ++line) {
         Message now = lineStatus(line, client);
-        if (now.attributes.get_string("status", "") !=
-            seenBefore[line].attributes.get_string("status", "")) {
+        if (now.attributes.get_string(UnitAttribute::status, "") !=
+            seenBefore[line].attributes.get_string(UnitAttribute::status, "")) {
             result.deliveries.push_back({id, std::move(now)});
         }
     }
@@ -327,16 +330,16 @@ UnitState::Result UnitState::setSurface(int id, Client& client, const Message& m
 
 UnitState::Result UnitState::chat(const Message& message)
 {
-    const std::string from = text(message, "from");
-    const std::string body = text(message, "text");
+    const std::string from = text(message, UnitAttribute::from);
+    const std::string body = text(message, UnitAttribute::text);
     if (body.empty()) {
         return {{}, "A chat message needs text"};
     }
     Result result;
     for (const auto& entry : clients) {
-        Message m = named("chat_data");
-        m.attributes.set_string("from", from);
-        m.attributes.set_string("text", body);
+        Message m = named(UnitMessage::chatData);
+        m.attributes.set_string(UnitAttribute::from, from);
+        m.attributes.set_string(UnitAttribute::text, body);
         result.deliveries.push_back({entry.first, std::move(m)});
     }
     return result;
@@ -345,17 +348,16 @@ UnitState::Result UnitState::chat(const Message& message)
 UnitState::Result UnitState::storeCallerData(int id, const Client& client, const Message& message)
 {
     unsigned line = 0;
-    const std::string target = text(message, "line_id");
+    const std::string target = text(message, UnitAttribute::lineId);
     if (!parseUnsigned(target, numLines, line)) {
         return {{}, noSuchLine(target)};
     }
-    Caller c;
-    c.name = text(message, "name");
-    c.location = text(message, "location");
-    c.topic = text(message, "topic");
-    c.notes = text(message, "notes");
-    if (!parseKeyed(message, "gender", "genderidx", genderKeys(), c.gender, c.genderidx) ||
-        !parseKeyed(message, "mood", "moodidx", moodKeys(), c.mood, c.moodidx)) {
+    // The texts as the client reads them; the keys and indexes strictly.
+    CallerInfo c = CallerInfo::fromMessage(message);
+    if (!parseKeyed(message, CallerInfo::genderAttribute, CallerInfo::genderIndexAttribute,
+                    CallerInfo::genderKeys, c.gender, c.genderidx) ||
+        !parseKeyed(message, CallerInfo::moodAttribute, CallerInfo::moodIndexAttribute,
+                    CallerInfo::moodKeys, c.mood, c.moodidx)) {
         return {{}, lineName(line) + ": unknown gender or mood"};
     }
     // A call held or answered at another surface belongs to that surface.
@@ -363,7 +365,7 @@ UnitState::Result UnitState::storeCallerData(int id, const Client& client, const
     // nothing: the unit keeps the caller and says nothing about them.
     const bool elsewhere = isRemote(lines[line], client);
     if (elsewhere || lines[line].state == State::NotInstalled) {
-        if (c == Caller()) {
+        if (c == CallerInfo()) {
             return {};
         }
         return {{},
@@ -379,16 +381,16 @@ UnitState::Result UnitState::storeCallerData(int id, const Client& client, const
 
 UnitState::Result UnitState::changeLineState(const Client& client, const Message& message)
 {
-    const std::string target = text(message, "line_id");
-    const std::string command = text(message, "command");
-    if (target == "unlocked") {
-        if (command == "busy" || command == "unbusy") {
-            return busyOut(client, command == "busy");
+    const std::string target = text(message, UnitAttribute::lineId);
+    const std::string command = text(message, UnitAttribute::command);
+    if (target == UnitValue::unlockedLines) {
+        if (command == UnitValue::busy || command == UnitValue::unbusy) {
+            return busyOut(client, command == UnitValue::busy);
         }
         return {{}, "BUSY: unknown command " + quoted(command)};
     }
-    if (target == "priority") {
-        if (command != "air") {
+    if (target == UnitValue::priorityLine) {
+        if (command != UnitValue::air) {
             return {{}, "NEXT: unknown command " + quoted(command)};
         }
         for (unsigned line = 0; line < numLines; ++line) {
@@ -402,7 +404,8 @@ UnitState::Result UnitState::changeLineState(const Client& client, const Message
     if (!parseUnsigned(target, numLines, line)) {
         return {{}, noSuchLine(target)};
     }
-    if (command != "drop" && command != "hold" && command != "air" && command != "handset") {
+    if (command != UnitValue::drop && command != UnitValue::hold && command != UnitValue::air &&
+        command != UnitValue::handset) {
         return {{}, lineName(line) + ": unknown command " + quoted(command)};
     }
     return lineCommand(client, line, command);
@@ -414,10 +417,10 @@ UnitState::Result UnitState::lineCommand(const Client& client, unsigned index,
     Line& line = lines[index];
     const std::string name = lineName(index);
     if (!hasCall(line.state)) {
-        const char* what = command == "handset" ? "answer"
-                           : command == "hold"  ? "hold"
-                           : command == "air"   ? "put on air"
-                                                : "drop";
+        const char* what = command == UnitValue::handset ? "answer"
+                           : command == UnitValue::hold  ? "hold"
+                           : command == UnitValue::air   ? "put on air"
+                                                         : "drop";
         return {{}, name + " has no call to " + what};
     }
     const int handset = client.handset;
@@ -429,9 +432,9 @@ UnitState::Result UnitState::lineCommand(const Client& client, unsigned index,
         return {{}, name + " is locked on air"};
     }
     Result result;
-    if (command == "drop") {
+    if (command == UnitValue::drop) {
         endCall(index, result.deliveries);
-    } else if (command == "hold") {
+    } else if (command == UnitValue::hold) {
         if (client.surface < 0) {
             return {{}, name + ": choose a surface to hold calls at"};
         }
@@ -440,8 +443,8 @@ UnitState::Result UnitState::lineCommand(const Client& client, unsigned index,
             return result;
         }
         setState(index, held, client.surface, result.deliveries);
-    } else if (command == "air") {
-        if (client.surface < 0 || std::string(surfaces[client.surface].type) != "studio") {
+    } else if (command == UnitValue::air) {
+        if (client.surface < 0 || std::string(surfaces[client.surface].type) != UnitValue::studio) {
             return {{}, name + ": only a studio surface puts calls on air"};
         }
         if (line.state == State::Air) {
@@ -503,28 +506,28 @@ UnitState::Result UnitState::busyOut(const Client& client, bool busy)
 UnitState::Result UnitState::changeLineFlags(const Message& message)
 {
     unsigned index = 0;
-    const std::string target = text(message, "line_id");
+    const std::string target = text(message, UnitAttribute::lineId);
     if (!parseUnsigned(target, numLines, index)) {
         return {{}, noSuchLine(target)};
     }
     const std::string name = lineName(index);
     bool state = false;
-    const std::string sentState = text(message, "state");
+    const std::string sentState = text(message, UnitAttribute::state);
     if (!parseBool(sentState, state)) {
         return {{}, name + ": bad flag value " + quoted(sentState)};
     }
-    const std::string flag = text(message, "flag");
+    const std::string flag = text(message, UnitAttribute::flag);
     Line& line = lines[index];
     if (line.state == State::NotInstalled) {
         return {{}, name + " is not installed"};
     }
     Result result;
-    if (flag == "locked") {
+    if (flag == UnitValue::lockedFlag) {
         if (line.locked != state) {
             line.locked = state;
             sendLine(index, result.deliveries);
         }
-    } else if (flag == "priority") {
+    } else if (flag == UnitValue::priorityFlag) {
         // Priority marks the call to put on air next: only a waiting call,
         // and only one at a time.
         if (state && !isWaiting(line.state) && line.state != State::Handset) {
@@ -545,12 +548,12 @@ UnitState::Result UnitState::changeLineFlags(const Message& message)
 
 UnitState::Result UnitState::changeGlobalState(const Message& message)
 {
-    const std::string setting = text(message, "state");
-    if (setting != "aa") {
+    const std::string setting = text(message, UnitAttribute::state);
+    if (setting != UnitValue::autoAttendant) {
         return {{}, "Unknown setting " + quoted(setting)};
     }
     bool enabled = false;
-    const std::string sent = text(message, "enabled");
+    const std::string sent = text(message, UnitAttribute::enabled);
     if (!parseBool(sent, enabled)) {
         return {{}, "AA: bad value " + quoted(sent)};
     }
@@ -596,7 +599,7 @@ std::vector<Delivery> UnitState::tick()
 {
     Out out;
     for (const auto& entry : clients) {
-        out.push_back({entry.first, named("timer_tick")});
+        out.push_back({entry.first, named(UnitMessage::timerTick)});
     }
     for (Line& line : lines) {
         ++line.time;
@@ -780,17 +783,17 @@ void UnitState::actAtConsoles(Out& out)
 }
 
 // A listener from the built-in list who is not on a line already.
-Caller UnitState::unusedCaller()
+CallerInfo UnitState::unusedCaller()
 {
     std::vector<size_t> unused;
-    const std::vector<Caller>& book = builtInCallers();
+    const std::vector<CallerInfo>& book = builtInCallers();
     for (size_t k = 0; k < book.size(); ++k) {
         if (std::none_of(lines.begin(), lines.end(),
                          [&](const Line& l) { return l.caller.name == book[k].name; })) {
             unused.push_back(k);
         }
     }
-    return unused.empty() ? Caller() : book[unused[draw(0, unsigned(unused.size()) - 1)]];
+    return unused.empty() ? CallerInfo() : book[unused[draw(0, unsigned(unused.size()) - 1)]];
 }
 
 // The automatic screener answers on its desk's handset, one call at a time,
@@ -802,9 +805,9 @@ bool UnitState::screen(unsigned line, Out& out)
             return false; // busy; try again next second
         }
     }
-    const Caller caller = unusedCaller();
+    const CallerInfo caller = unusedCaller();
     setState(line, State::Handset, autoScreenerSurface, out);
-    if (!caller.name.empty()) {
+    if (!caller.name.isEmpty()) {
         setCaller(line, caller, -1, out);
     }
     return true;
@@ -889,10 +892,10 @@ void UnitState::setState(unsigned index, State state, int location, Out& out, in
 void UnitState::endCall(unsigned line, Out& out)
 {
     setState(line, State::Idle, -1, out);
-    setCaller(line, Caller(), -1, out);
+    setCaller(line, CallerInfo(), -1, out);
 }
 
-void UnitState::setCaller(unsigned line, const Caller& caller, int localClient, Out& out)
+void UnitState::setCaller(unsigned line, const CallerInfo& caller, int localClient, Out& out)
 {
     if (lines[line].caller == caller) {
         return;
@@ -938,7 +941,8 @@ bool UnitState::onOtherHandset(const Line& line, int handset) const
 
 UnitState::State UnitState::holdStateAt(int surface) const
 {
-    return std::string(surfaces[surface].type) == "screener" ? State::ScreenedHold : State::Hold;
+    return std::string(surfaces[surface].type) == UnitValue::screener ? State::ScreenedHold
+                                                                      : State::Hold;
 }
 
 int UnitState::freeAirChannel() const
@@ -994,52 +998,42 @@ Message UnitState::lineStatus(unsigned index, const Client& client) const
         status = remote ? "remote (on air)" : "on air";
         break;
     }
-    Message m = named("line_status");
-    m.attributes.set_uint("line_id", index);
-    m.attributes.set_string("status", status);
-    m.attributes.set_int("location", std::max(line.location, 0));
-    m.attributes.set_uint("time", line.time);
-    m.attributes.set_uint("ring_num",
+    Message m = named(UnitMessage::lineStatus);
+    m.attributes.set_uint(UnitAttribute::lineId, index);
+    m.attributes.set_string(UnitAttribute::status, status);
+    m.attributes.set_int(UnitAttribute::location, std::max(line.location, 0));
+    m.attributes.set_uint(UnitAttribute::time, line.time);
+    m.attributes.set_uint(UnitAttribute::ringNum,
                           line.state == State::Ringing ? 1 + line.time / ringPeriod : 0);
-    m.attributes.set_bool("utility", line.utility);
-    m.attributes.set_bool("priority", line.priority);
-    m.attributes.set_bool("override", false);
-    m.attributes.set_bool("locked", line.locked);
+    m.attributes.set_bool(UnitAttribute::utility, line.utility);
+    m.attributes.set_bool(UnitAttribute::priority, line.priority);
+    m.attributes.set_bool(UnitAttribute::override, false);
+    m.attributes.set_bool(UnitAttribute::locked, line.locked);
     return m;
 }
 
 Message UnitState::callerData(unsigned line, bool local) const
 {
-    const Caller& c = lines[line].caller;
-    Message m = named("ancillary_data");
-    m.attributes.set_uint("line_id", line);
-    m.attributes.set_string("name", c.name);
-    m.attributes.set_string("location", c.location);
-    m.attributes.set_string("topic", c.topic);
-    m.attributes.set_string("notes", c.notes);
-    m.attributes.set_string("gender", c.gender);
-    m.attributes.set_uint("genderidx", c.genderidx);
-    m.attributes.set_string("mood", c.mood);
-    m.attributes.set_uint("moodidx", c.moodidx);
-    m.attributes.set_bool("local", local);
+    Message m = lines[line].caller.toMessage(line);
+    m.attributes.set_bool(CallerInfo::localAttribute, local);
     return m;
 }
 
 Message UnitState::systemStatus() const
 {
-    Message m = named("system_status");
-    m.attributes.set_uint("num_lines", numLines);
-    m.attributes.set_bool("aa_enabled", aaEnabled);
-    m.attributes.set_bool("busied_out", busiedOut);
+    Message m = named(UnitMessage::systemStatus);
+    m.attributes.set_uint(UnitAttribute::numLines, numLines);
+    m.attributes.set_bool(UnitAttribute::aaEnabled, aaEnabled);
+    m.attributes.set_bool(UnitAttribute::busiedOut, busiedOut);
     return m;
 }
 
 Message UnitState::surfaceStatus(unsigned id) const
 {
-    Message m = named("surface_status");
-    m.attributes.set_uint("id", id);
-    m.attributes.set_bool("online", surfaceOnline(id));
-    m.attributes.set_string("type", surfaces[id].type);
+    Message m = named(UnitMessage::surfaceStatus);
+    m.attributes.set_uint(UnitAttribute::id, id);
+    m.attributes.set_bool(UnitAttribute::online, surfaceOnline(id));
+    m.attributes.set_string(UnitAttribute::type, surfaces[id].type);
     return m;
 }
 

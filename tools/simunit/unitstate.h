@@ -2,6 +2,7 @@
 
 #include "caller.h"
 #include "message/message.h"
+#include "session/unitvocabulary.h"
 
 #include <array>
 #include <cstdint>
@@ -120,7 +121,7 @@ private:
         bool locked = false;
         bool priority = false;
         bool utility = false;
-        Caller caller;
+        CallerInfo caller;
         // Seconds until the busy scenario's next step for this call; -1 when
         // it has none.
         int due = -1;
@@ -161,7 +162,7 @@ private:
 
     void setState(unsigned line, State state, int location, Out& out, int studio = -1);
     void endCall(unsigned line, Out& out);
-    void setCaller(unsigned line, const Caller& caller, int localClient, Out& out);
+    void setCaller(unsigned line, const CallerInfo& caller, int localClient, Out& out);
     void plan(unsigned line);
 
     Result dispatch(int id, Client& client, const Message& message);
@@ -180,7 +181,7 @@ private:
     void airScreenedCalls(Out& out);
     void actAtConsoles(Out& out);
     bool screen(unsigned line, Out& out);
-    Caller unusedCaller();
+    CallerInfo unusedCaller();
     int nextScreenedCall(bool priorityFirst) const;
     void ringOn(unsigned line, Out& out);
     unsigned draw(unsigned low, unsigned high);

@@ -30,6 +30,24 @@ const QColor sceneBackground(85, 85, 119);
 const QSize sceneSize(1024, 768);
 constexpr int captionHeight = 30;
 
+// A lamp's state: mode, colour and the colour it blinks with.
+struct Lamp
+{
+    ColorButton::BlinkMode mode;
+    ColorButton::LampColor color;
+    ColorButton::LampColor alt;
+};
+
+constexpr Lamp off{ColorButton::Steady, ColorButton::Pale, ColorButton::Pale};
+constexpr Lamp green{ColorButton::Steady, ColorButton::Green, ColorButton::Pale};
+constexpr Lamp red{ColorButton::Steady, ColorButton::Red, ColorButton::Pale};
+constexpr Lamp blue{ColorButton::Steady, ColorButton::Blue, ColorButton::Pale};
+constexpr Lamp yellow{ColorButton::Steady, ColorButton::Yellow, ColorButton::Pale};
+constexpr Lamp greenSlow{ColorButton::SlowBlink, ColorButton::Green, ColorButton::Pale};
+constexpr Lamp redFast{ColorButton::FastBlink, ColorButton::Red, ColorButton::Pale};
+constexpr Lamp blueFast{ColorButton::FastBlink, ColorButton::Blue, ColorButton::Pale};
+constexpr Lamp greenYellowFast{ColorButton::FastBlink, ColorButton::Green, ColorButton::Yellow};
+
 // One line as the unit would report it: panel contents and lamp states.
 struct LineLook
 {
@@ -39,9 +57,9 @@ struct LineLook
     QString gender;
     QString timer;
     int mood;
-    int answer[3];
-    int hold[3];
-    int air[3];
+    Lamp answer;
+    Lamp hold;
+    Lamp air;
     bool utility;
 };
 
@@ -50,75 +68,27 @@ std::vector<LineLook> looksByCode(bool second)
 {
     if (!second) {
         return {
-            {0, "Idle", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false},
-            {1,
-             "Margaret Oduya (Sheffield)",
-             "Council tax rise (wants the minister)",
-             "F",
-             "00:04:17",
-             1,
-             {0, 0, 0},
-             {0, 0, 0},
-             {2, 2, 0},
+            {0, "Idle", "", "", "", 0, off, off, off, false},
+            {1, "Margaret Oduya (Sheffield)", "Council tax rise (wants the minister)", "F",
+             "00:04:17", 1, off, off, redFast, false},
+            {2, "Dev Patel (Croydon)", "Bypass plan (angry, keep it short)", "M", "00:02:51", 4,
+             off, yellow, off, false},
+            {3, "Ringing", "", "", "", 0, greenSlow, off, off, false},
+            {4, "Tom Briggs (Hull)", "Fishing quotas", "?", "00:00:48", 0, off, off, blueFast,
              false},
-            {2,
-             "Dev Patel (Croydon)",
-             "Bypass plan (angry, keep it short)",
-             "M",
-             "00:02:51",
-             4,
-             {0, 0, 0},
-             {0, 4, 0},
-             {0, 0, 0},
-             false},
-            {3, "Ringing", "", "", "", 0, {1, 3, 0}, {0, 0, 0}, {0, 0, 0}, false},
-            {4,
-             "Tom Briggs (Hull)",
-             "Fishing quotas",
-             "?",
-             "00:00:48",
-             0,
-             {0, 0, 0},
-             {0, 0, 0},
-             {2, 1, 0},
-             false},
-            {5, "Line Busied Out", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, true},
+            {5, "Line Busied Out", "", "", "", 0, off, off, off, true},
         };
     }
     return {
-        {0, "Idle", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, true},
-        {1, "On Air (Remote)", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 2, 0}, false},
-        {2,
-         "Ruth Kowalski (Leeds)",
-         "Bus fares (first-time caller)",
-         "F",
-         "00:11:05",
-         6,
-         {0, 0, 0},
-         {2, 3, 4},
-         {0, 0, 0},
+        {0, "Idle", "", "", "", 0, off, off, off, true},
+        {1, "On Air (Remote)", "", "", "", 0, off, off, red, false},
+        {2, "Ruth Kowalski (Leeds)", "Bus fares (first-time caller)", "F", "00:11:05", 6, off,
+         greenYellowFast, off, false},
+        {3, "Sam Achebe (Bristol)", "Allotment waiting lists", "M", "00:00:19", 3, green, off, off,
          false},
-        {3,
-         "Sam Achebe (Bristol)",
-         "Allotment waiting lists",
-         "M",
-         "00:00:19",
-         3,
-         {0, 3, 0},
-         {0, 0, 0},
-         {0, 0, 0},
+        {4, "Gwen Evans (Cardiff)", "Rugby result (very loud)", "F", "01:12:07", 9, off, off, blue,
          false},
-        {4,
-         "Gwen Evans (Cardiff)",
-         "Rugby result (very loud)",
-         "F",
-         "01:12:07",
-         9,
-         {0, 0, 0},
-         {0, 0, 0},
-         {0, 1, 0},
-         false},
-        {5, "Unknown Status (offhook)", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false},
+        {5, "Unknown Status (offhook)", "", "", "", 0, off, off, off, false},
     };
 }
 
@@ -181,7 +151,8 @@ void addHeader(Board& board, bool unBusy)
     auto aa = std::make_unique<ColorButton>(false);
     aa->setText("AA");
     aa->setSize(30, 30);
-    aa->setState(0, unBusy ? 0 : 3, 0);
+    aa->setState(ColorButton::Steady, unBusy ? ColorButton::Pale : ColorButton::Green,
+                 ColorButton::Pale);
     board.add(std::move(aa), QPointF(175, 18), 1);
 }
 
@@ -202,11 +173,11 @@ LinePanel* addLine(Board& board, int index, bool large, const LineLook& look)
     const int lampY = large ? b + 155 : b + 101;
     const char* labels[3] = {"ANSWER", "HOLD", "AIR"};
     const int lampX[3] = {5, 75, 575};
-    const int* states[3] = {look.answer, look.hold, look.air};
+    const Lamp* states[3] = {&look.answer, &look.hold, &look.air};
     for (int i = 0; i < 3; ++i) {
         auto lamp = std::make_unique<ColorButton>(true);
         lamp->setText(labels[i]);
-        lamp->setState(states[i][0], states[i][1], states[i][2]);
+        lamp->setState(states[i]->mode, states[i]->color, states[i]->alt);
         board.add(std::move(lamp), QPointF(lampX[i], lampY), 1);
     }
     board.add(std::make_unique<DropButton>(), QPointF(630, large ? b + 145 : b + 90), 1);
@@ -276,6 +247,9 @@ const QRectF buttonArea(0, 0, 560, 420);
 void buildButtons(Board& board)
 {
     const char* labels[5] = {"ANSWER", "HOLD", "AIR", "ANSWER", "HOLD"};
+    const ColorButton::LampColor colours[5] = {ColorButton::Pale, ColorButton::Blue,
+                                               ColorButton::Red, ColorButton::Green,
+                                               ColorButton::Yellow};
     for (int pressed = 0; pressed < 2; ++pressed) {
         const qreal top = 30 + pressed * 200;
         QGraphicsSimpleTextItem* caption =
@@ -284,19 +258,20 @@ void buildButtons(Board& board)
         caption->setPos(20, top - 22);
         std::vector<SurfaceButton*> buttons;
         for (int set = 0; set < 5; ++set) {
+            const ColorButton::LampColor colour = colours[set];
             const qreal x = 20 + set * 84;
             auto upright = std::make_unique<ColorButton>(false);
             upright->setText(labels[set]);
-            upright->setState(0, set, 0);
+            upright->setState(ColorButton::Steady, colour, ColorButton::Pale);
             buttons.push_back(board.add(std::move(upright), QPointF(x, top), 1));
             auto small = std::make_unique<ColorButton>(false);
             small->setText("AA");
             small->setSize(30, 30);
-            small->setState(0, set, 0);
+            small->setState(ColorButton::Steady, colour, ColorButton::Pale);
             buttons.push_back(board.add(std::move(small), QPointF(x + 12, top + 40), 1));
             auto rotated = std::make_unique<ColorButton>(true);
             rotated->setText(labels[set]);
-            rotated->setState(0, set, 0);
+            rotated->setState(ColorButton::Steady, colour, ColorButton::Pale);
             buttons.push_back(board.add(std::move(rotated), QPointF(x + 5, top + 150), 1));
         }
         auto next = std::make_unique<MiscButton>();

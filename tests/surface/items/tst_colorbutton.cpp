@@ -11,6 +11,17 @@
 
 namespace {
 
+using Mode = ColorButton::BlinkMode;
+using Colour = ColorButton::LampColor;
+constexpr Mode steady = ColorButton::Steady;
+constexpr Mode slow = ColorButton::SlowBlink;
+constexpr Mode fast = ColorButton::FastBlink;
+constexpr Colour pale = ColorButton::Pale;
+constexpr Colour blue = ColorButton::Blue;
+constexpr Colour red = ColorButton::Red;
+constexpr Colour green = ColorButton::Green;
+constexpr Colour yellow = ColorButton::Yellow;
+
 QImage render(ColorButton& button)
 {
     QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
@@ -107,37 +118,37 @@ private slots:
 void TestColorButton::initialState()
 {
     ColorButton button(true);
-    QCOMPARE(button.blinkMode(), 0);
-    QCOMPARE(button.primaryColor(), 0);
-    QCOMPARE(button.alternateColor(), 0);
-    QCOMPARE(button.shownColorSet(), 0);
-    QCOMPARE(render(button).pixel(faceCentre), faceOf[0]);
+    QCOMPARE(button.blinkMode(), steady);
+    QCOMPARE(button.primaryColor(), pale);
+    QCOMPARE(button.alternateColor(), pale);
+    QCOMPARE(button.shownColorSet(), pale);
+    QCOMPARE(render(button).pixel(faceCentre), faceOf[pale]);
 }
 
 void TestColorButton::colourSets_data()
 {
-    QTest::addColumn<int>("set");
+    QTest::addColumn<Colour>("set");
     QTest::addColumn<QRgb>("ring");
     QTest::addColumn<QRgb>("face");
     QTest::addColumn<QRgb>("faceOutline");
-    QTest::newRow("0 pale") << 0 << qRgb(187, 187, 221) << qRgb(221, 221, 255)
+    QTest::newRow("0 pale") << pale << qRgb(187, 187, 221) << qRgb(221, 221, 255)
                             << qRgb(238, 238, 255);
-    QTest::newRow("1 blue") << 1 << qRgb(0, 51, 204) << qRgb(0, 102, 255) << qRgb(0, 119, 255);
-    QTest::newRow("2 red") << 2 << qRgb(204, 0, 0) << qRgb(255, 0, 0) << qRgb(255, 51, 51);
-    QTest::newRow("3 green") << 3 << qRgb(0, 153, 0) << qRgb(0, 204, 0) << qRgb(0, 221, 0);
-    QTest::newRow("4 yellow") << 4 << qRgb(204, 204, 0) << qRgb(255, 255, 102)
+    QTest::newRow("1 blue") << blue << qRgb(0, 51, 204) << qRgb(0, 102, 255) << qRgb(0, 119, 255);
+    QTest::newRow("2 red") << red << qRgb(204, 0, 0) << qRgb(255, 0, 0) << qRgb(255, 51, 51);
+    QTest::newRow("3 green") << green << qRgb(0, 153, 0) << qRgb(0, 204, 0) << qRgb(0, 221, 0);
+    QTest::newRow("4 yellow") << yellow << qRgb(204, 204, 0) << qRgb(255, 255, 102)
                               << qRgb(255, 255, 204);
 }
 
 void TestColorButton::colourSets()
 {
-    QFETCH(int, set);
+    QFETCH(Colour, set);
     QFETCH(QRgb, ring);
     QFETCH(QRgb, face);
     QFETCH(QRgb, faceOutline);
 
     ColorButton button(false);
-    button.setState(0, set, 0);
+    button.setState(steady, set, pale);
     const QImage image = render(button);
 
     // Rim at the far left, ring just inside it, the face's outline at its
@@ -151,35 +162,36 @@ void TestColorButton::colourSets()
 
 void TestColorButton::blinkSequence_data()
 {
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("colour");
-    QTest::addColumn<int>("alternate");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<Colour>("colour");
+    QTest::addColumn<Colour>("alternate");
     QTest::addColumn<QList<int>>("ticks");
-    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<QList<Colour>>("shown");
 
     QTest::newRow("fast red and pale")
-        << 2 << 2 << 0 << QList<int>{0, 1, 2, 3} << QList<int>{2, 0, 2, 0};
-    QTest::newRow("slow green and pale") << 1 << 3 << 0 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}
-                                         << QList<int>{3, 3, 0, 0, 3, 3, 0, 0, 3};
+        << fast << red << pale << QList<int>{0, 1, 2, 3} << QList<Colour>{red, pale, red, pale};
+    QTest::newRow("slow green and pale")
+        << slow << green << pale << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}
+        << QList<Colour>{green, green, pale, pale, green, green, pale, pale, green};
     // setState shows the primary set at once; the next qualifying tick goes
     // on with the counter's own phase.
     QTest::newRow("slow starting in the off phase")
-        << 1 << 1 << 4 << QList<int>{2, 3, 4} << QList<int>{4, 4, 1};
+        << slow << blue << yellow << QList<int>{2, 3, 4} << QList<Colour>{yellow, yellow, blue};
     QTest::newRow("fast starting on an odd tick")
-        << 2 << 3 << 4 << QList<int>{5, 6} << QList<int>{4, 3};
+        << fast << green << yellow << QList<int>{5, 6} << QList<Colour>{yellow, green};
     // The counter is taken as unsigned, so its wrap keeps the rhythm.
     QTest::newRow("fast across the counter's wrap")
-        << 2 << 2 << 0 << QList<int>{2147483646, 2147483647, int(-2147483647 - 1)}
-        << QList<int>{2, 0, 2};
+        << fast << red << pale << QList<int>{2147483646, 2147483647, int(-2147483647 - 1)}
+        << QList<Colour>{red, pale, red};
 }
 
 void TestColorButton::blinkSequence()
 {
-    QFETCH(int, mode);
-    QFETCH(int, colour);
-    QFETCH(int, alternate);
+    QFETCH(Mode, mode);
+    QFETCH(Colour, colour);
+    QFETCH(Colour, alternate);
     QFETCH(QList<int>, ticks);
-    QFETCH(QList<int>, shown);
+    QFETCH(QList<Colour>, shown);
 
     ColorButton button(true);
     button.setState(mode, colour, alternate);
@@ -203,20 +215,20 @@ void TestColorButton::steadyStateStopsBlinking()
 {
     // GIVEN a lamp blinking fast and caught in its off phase
     ColorButton button(true);
-    button.setState(2, 2, 0);
+    button.setState(fast, red, pale);
     button.blink(1);
-    QCOMPARE(button.shownColorSet(), 0);
+    QCOMPARE(button.shownColorSet(), pale);
 
     // WHEN it is made steady yellow
-    button.setState(0, 4, 0);
+    button.setState(steady, yellow, pale);
 
     // THEN it shows yellow at once and the ticks no longer change it
-    QCOMPARE(button.shownColorSet(), 4);
+    QCOMPARE(button.shownColorSet(), yellow);
     for (int tick = 2; tick < 8; ++tick) {
         button.blink(tick);
-        QCOMPARE(button.shownColorSet(), 4);
+        QCOMPARE(button.shownColorSet(), yellow);
     }
-    QCOMPARE(render(button).pixel(faceCentre), faceOf[4]);
+    QCOMPARE(render(button).pixel(faceCentre), faceOf[yellow]);
 }
 
 void TestColorButton::tickOnSteadyButtonRepaintsNothing()
@@ -228,8 +240,8 @@ void TestColorButton::tickOnSteadyButtonRepaintsNothing()
     stopped.setPos(75, 101);
     scene.addItem(&neverBlinked);
     scene.addItem(&stopped);
-    stopped.setState(1, 3, 0);
-    stopped.setState(0, 3, 0);
+    stopped.setState(slow, green, pale);
+    stopped.setState(steady, green, pale);
     SceneUpdates updates(scene);
     QVERIFY(updates.isReady());
 
@@ -241,7 +253,7 @@ void TestColorButton::tickOnSteadyButtonRepaintsNothing()
 
     // A blinking lamp in the same scene does get repainted, so the silence
     // above is the buttons', not the scene's.
-    stopped.setState(2, 3, 0);
+    stopped.setState(fast, green, pale);
     updates.take();
     stopped.blink(1);
     const QRegion blinked = updates.take();
@@ -260,25 +272,25 @@ void TestColorButton::stateChangeRepaintsTheButton()
     QVERIFY(updates.isReady());
 
     const QRegion whole = SceneUpdates::regionFor(QRectF(175, 18, 30, 30));
-    button.setState(0, 3, 0);
+    button.setState(steady, green, pale);
     QCOMPARE(updates.take(), whole);
     button.setText(QStringLiteral("AA"));
     QCOMPARE(updates.take(), whole);
 
     // Restating what it already shows repaints nothing.
-    button.setState(0, 3, 0);
+    button.setState(steady, green, pale);
     button.setText(QStringLiteral("AA"));
     QCOMPARE(updates.take(), QRegion());
 
     // A blinking lamp caught in its off phase goes back to its primary set
     // at once when its state is restated, so that is repainted.
-    button.setState(2, 2, 0);
+    button.setState(fast, red, pale);
     updates.take();
     button.blink(1);
-    QCOMPARE(button.shownColorSet(), 0);
+    QCOMPARE(button.shownColorSet(), pale);
     updates.take();
-    button.setState(2, 2, 0);
-    QCOMPARE(button.shownColorSet(), 2);
+    button.setState(fast, red, pale);
+    QCOMPARE(button.shownColorSet(), red);
     QCOMPARE(updates.take(), whole);
 }
 
@@ -287,11 +299,12 @@ void TestColorButton::blinkRepaintsWhatChanges_data()
     QTest::addColumn<bool>("rotated");
     QTest::addColumn<QPointF>("pos");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<int>("colour");
-    QTest::addColumn<int>("alternate");
-    QTest::newRow("ANSWER, red and pale") << true << QPointF(5, 101) << "ANSWER" << 2 << 0;
-    QTest::newRow("HOLD, green and yellow") << true << QPointF(75, 101) << "HOLD" << 3 << 4;
-    QTest::newRow("upright, two lines") << false << QPointF(175, 70) << "AU\nTO" << 1 << 0;
+    QTest::addColumn<Colour>("colour");
+    QTest::addColumn<Colour>("alternate");
+    QTest::newRow("ANSWER, red and pale") << true << QPointF(5, 101) << "ANSWER" << red << pale;
+    QTest::newRow("HOLD, green and yellow")
+        << true << QPointF(75, 101) << "HOLD" << green << yellow;
+    QTest::newRow("upright, two lines") << false << QPointF(175, 70) << "AU\nTO" << blue << pale;
 }
 
 void TestColorButton::blinkRepaintsWhatChanges()
@@ -299,8 +312,8 @@ void TestColorButton::blinkRepaintsWhatChanges()
     QFETCH(bool, rotated);
     QFETCH(QPointF, pos);
     QFETCH(QString, label);
-    QFETCH(int, colour);
-    QFETCH(int, alternate);
+    QFETCH(Colour, colour);
+    QFETCH(Colour, alternate);
 
     // GIVEN a blinking lamp over a line panel, as a line lays them out
     QGraphicsScene scene(0, 0, 1024, 768);
@@ -316,7 +329,7 @@ void TestColorButton::blinkRepaintsWhatChanges()
     scene.addItem(&lamp);
     SceneUpdates updates(scene);
     QVERIFY(updates.isReady());
-    lamp.setState(2, colour, alternate);
+    lamp.setState(fast, colour, alternate);
     updates.take();
 
     const auto render = [&scene] {
@@ -356,21 +369,21 @@ void TestColorButton::blinkRepaintsWhatChanges()
 
 void TestColorButton::blinkingLooksMatchVectorDrawing_data()
 {
-    QTest::addColumn<int>("colour");
-    QTest::addColumn<int>("alternate");
+    QTest::addColumn<Colour>("colour");
+    QTest::addColumn<Colour>("alternate");
     QTest::addColumn<qreal>("scaleX");
     QTest::addColumn<qreal>("scaleY");
-    QTest::newRow("green and pale, unscaled") << 3 << 0 << 1.0 << 1.0;
-    QTest::newRow("green and pale, widened") << 3 << 0 << 1.37 << 1.21;
-    QTest::newRow("red and pale, shrunk") << 2 << 0 << 0.83 << 0.71;
-    QTest::newRow("green and yellow, widened") << 3 << 4 << 1.21 << 1.37;
-    QTest::newRow("blue and red, odd scale") << 1 << 2 << 1.113 << 0.977;
+    QTest::newRow("green and pale, unscaled") << green << pale << 1.0 << 1.0;
+    QTest::newRow("green and pale, widened") << green << pale << 1.37 << 1.21;
+    QTest::newRow("red and pale, shrunk") << red << pale << 0.83 << 0.71;
+    QTest::newRow("green and yellow, widened") << green << yellow << 1.21 << 1.37;
+    QTest::newRow("blue and red, odd scale") << blue << red << 1.113 << 0.977;
 }
 
 void TestColorButton::blinkingLooksMatchVectorDrawing()
 {
-    QFETCH(int, colour);
-    QFETCH(int, alternate);
+    QFETCH(Colour, colour);
+    QFETCH(Colour, alternate);
     QFETCH(qreal, scaleX);
     QFETCH(qreal, scaleY);
 
@@ -378,13 +391,13 @@ void TestColorButton::blinkingLooksMatchVectorDrawing()
     // lamp, drawn as vectors, in the same place through the same view
     LampScene blinking(scaleX, scaleY);
     LampScene steady(scaleX, scaleY);
-    blinking.lamp.setState(2, colour, alternate);
+    blinking.lamp.setState(fast, colour, alternate);
 
     // WHEN each phase is shown (twice, the second time from the cache),
     // after a new label and after a rescale of the view
     int worst = 0;
-    const auto compareWith = [&](int set, const char* when) {
-        steady.lamp.setState(0, set, 0);
+    const auto compareWith = [&](Colour set, const char* when) {
+        steady.lamp.setState(ColorButton::Steady, set, pale);
         QCOMPARE(blinking.lamp.shownColorSet(), set);
         const QString report = difference(blinking.grab(), steady.grab(), &worst);
         // THEN the pixels are the vector drawing's, but for rounding at
@@ -410,7 +423,7 @@ void TestColorButton::blinkingLooksMatchVectorDrawing()
     compareWith(blinking.lamp.shownColorSet(), "rescaled");
 
     // A lamp made steady gives its looks up.
-    blinking.lamp.setState(0, colour, 0);
+    blinking.lamp.setState(ColorButton::Steady, colour, pale);
     QCOMPARE(blinking.lamp.cachedLooks(), 0);
 }
 
