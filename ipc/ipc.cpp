@@ -7,10 +7,6 @@
 #include <cstring>
 #include <string>
 
-namespace {
-constexpr int text_format = 1;
-}
-
 IPC::IPC() = default;
 
 IPC::~IPC() = default;
@@ -21,7 +17,7 @@ void IPC::send(const Message& message)
     const int format = target.message_format();
     std::string bytes;
     message.write_to_string(format, bytes, false);
-    if (format == text_format) {
+    if (format == IPCDataChannel::text_format) {
         bytes = strip_xml_declaration(bytes);
         bytes.push_back('\0');
     }
@@ -56,7 +52,7 @@ unsigned IPC::incoming_data(const char* data, unsigned length)
     if (length == 0) {
         return 0;
     }
-    if (source.message_format() != text_format) {
+    if (source.message_format() != IPCDataChannel::text_format) {
         Message message;
         message.read_from_bytes(data, length);
         receive(message);

@@ -11,7 +11,11 @@ public:
 
     // Sends bytes to the peer; throws Exception when they cannot be queued.
     virtual void outgoing_data(const char* data, unsigned length) = 0;
-    // Format code (0 compact, 1 text) the endpoint writes and reads on this channel.
+    // The two format codes of the message layer's writers and readers.
+    static constexpr int compact_format = 0;
+    static constexpr int text_format = 1;
+
+    // Format code the endpoint writes and reads on this channel.
     virtual int message_format() = 0;
 
     // Called by IPC::set_channel; the owner is not owned by the channel.

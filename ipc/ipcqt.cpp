@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int text_format = 1;
-
 // Keeps the owner's lock()/unlock() balanced on every exit, including throws
 // and exceptions that are not std::exception.
 class OwnerLock
@@ -68,7 +66,7 @@ void IPCQt::outgoing_data(const char* data, unsigned length)
 
 int IPCQt::message_format()
 {
-    return text_format;
+    return IPCDataChannel::text_format;
 }
 
 void IPCQt::read_data()

@@ -270,7 +270,7 @@ std::string IPCObject::maskedText(const Message& message)
     Message copy(message);
     maskPasswords(copy);
     std::string text;
-    copy.write_to_string(1, text, false);
+    copy.write_to_string(IPCDataChannel::text_format, text, false);
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "simunit.h"
 
+#include "ipc/ipcdatachannel.h"
+
 #include <QTcpSocket>
 #include <QtDebug>
 
@@ -305,7 +307,7 @@ void SimUnit::send(QTcpSocket* socket, const Message& message)
     }
     qInfo().noquote() << QStringLiteral("#%1 tx").arg(it->second.number) << describe(message);
     std::string text;
-    message.write_to_string(1, text, false);
+    message.write_to_string(IPCDataChannel::text_format, text, false);
     QByteArray bytes = QByteArray::fromStdString(strip_xml_declaration(text));
     bytes.append('\0');
     socket->write(bytes);
