@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/displayscaling.h"
 #include "app/mainwindow.h"
 #include "app/unitaddress.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
         }
     }
 
+    DisplayScaling::setUp();
     QApplication app(argc, argv);
     nameProgram();
     if (options.verbose()) {

@@ -5,6 +5,7 @@
 #include "surface/items/offlinepanel.h"
 #include "surface/items/stalemark.h"
 #include "surface/items/unitbadge.h"
+#include "surface/usersettings.h"
 
 #include <QGraphicsScene>
 #include <QLoggingCategory>
@@ -12,7 +13,6 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QString>
 #include <QTimer>
 
@@ -151,6 +151,6 @@ private:
     UnitNotices* notices = nullptr;
     // Beside the surface too; deleted before the lines it listens to.
     CallRecorder* recorder = nullptr;
-    QSettings settings;
+    UserSettings settings;
     QString unitKey;
 };
