@@ -12,8 +12,8 @@ class IPCClient : public IPC
 public:
     ~IPCClient() override;
 
-    // Stores a deep copy, replacing (and deleting) the previous message of
-    // the same name. Derived endpoints call this first in their own receive().
+    // Stores a deep copy in place of the previous message of the same name.
+    // Derived endpoints call this first in their own receive().
     void receive(const Message& message) override;
 
     // Null when no message of that name has arrived. Valid until the next

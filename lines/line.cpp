@@ -4,9 +4,10 @@
 #include "message/message.h"
 #include "session/ipcobject.h"
 
+#include <QDateTime>
 #include <QGraphicsScene>
-#include <QTime>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <tuple>
 #include <utility>
@@ -194,13 +195,32 @@ void Line::showRemoteMood()
 
 void Line::updateToolTip()
 {
+    // Colour codes 1-4 are calls, ours or remote; the rest carry no caller.
+    const int code = panel.shownColorCode();
+    const bool call = code >= 1 && code <= 4;
+    ToolTipInputs inputs{status.text(), code, QString(), QString(), QString(), 0};
+    if (call) {
+        inputs.name = attributes.name;
+        inputs.location = attributes.location;
+        inputs.topic = attributes.topic;
+        inputs.sinceMs = QDateTime::currentMSecsSinceEpoch() - qint64(callTime) * 1000;
+        // A report comes at any moment of the unit's second: the same state
+        // keeps the clock time it showed rather than jitter by a second.
+        if (toolTipInputs.colorCode == code && toolTipInputs.status == inputs.status &&
+            std::abs(inputs.sinceMs - toolTipInputs.sinceMs) < 2000) {
+            inputs.sinceMs = toolTipInputs.sinceMs;
+        }
+    }
+    if (inputs == toolTipInputs) {
+        return;
+    }
+    toolTipInputs = inputs;
+
     const QString shown = !status.title().isEmpty() ? status.title()
                           : status.text().isEmpty() ? tr("Idle")
                                                     : status.text();
     QStringList rows{tr("Line %1: %2").arg(index + 1).arg(shown)};
-    // Colour codes 1-4 are calls, ours or remote; the rest carry no caller.
-    const int code = panel.shownColorCode();
-    if (code >= 1 && code <= 4) {
+    if (call) {
         if (!attributes.name.isEmpty()) {
             rows.append(attributes.location.isEmpty()
                             ? attributes.name
@@ -211,8 +231,7 @@ void Line::updateToolTip()
         }
         // A clock time, so the text need not change with every tick.
         rows.append(tr("In this state since %1")
-                        .arg(QTime::currentTime()
-                                 .addSecs(-int(callTime))
+                        .arg(QDateTime::fromMSecsSinceEpoch(inputs.sinceMs)
                                  .toString(QStringLiteral("HH:mm:ss"))));
     }
     panel.setLineToolTip(rows.join(QLatin1Char('\n')));

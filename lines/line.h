@@ -92,6 +92,25 @@ private:
     void showRemoteMood();
     void sendAttributeReset();
 
+    // What the tooltip was last built from: most reports restate it, and
+    // building it (a local clock time above all) costs more than the rest
+    // of a report.
+    struct ToolTipInputs
+    {
+        QString status;
+        int colorCode = -1;
+        QString name;
+        QString location;
+        QString topic;
+        qint64 sinceMs = 0;
+        bool operator==(const ToolTipInputs& o) const
+        {
+            return colorCode == o.colorCode && sinceMs == o.sinceMs && status == o.status &&
+                   name == o.name && location == o.location && topic == o.topic;
+        }
+    };
+    ToolTipInputs toolTipInputs;
+
     // Looked up once per status report, not on every timer tick.
     LineStatus status;
     bool locked = false;

@@ -1,12 +1,40 @@
 #include "message/messageattributes.h"
 
+#include <algorithm>
+
+namespace {
+
+bool before(const MessageAttributes::Entry& entry, std::string_view name)
+{
+    return std::string_view(entry.first) < name;
+}
+
+} // namespace
+
+MessageAttributes::Entries::iterator MessageAttributes::position(std::string_view name)
+{
+    return std::lower_bound(m_values.begin(), m_values.end(), name, before);
+}
+
+AttributeValue& MessageAttributes::slot(const char* name)
+{
+    const std::string_view key(name);
+    const auto it = position(key);
+    if (it != m_values.end() && it->first == key) {
+        return it->second;
+    }
+    return m_values.emplace(it, std::string(key), AttributeValue())->second;
+}
+
+const AttributeValue* MessageAttributes::lookup(std::string_view name) const
+{
+    const auto it = std::lower_bound(m_values.begin(), m_values.end(), name, before);
+    return it != m_values.end() && it->first == name ? &it->second : nullptr;
+}
+
 const AttributeValue* MessageAttributes::lookup(const char* name) const
 {
-    if (!name) {
-        return nullptr;
-    }
-    const auto it = m_values.find(std::string_view(name));
-    return it == m_values.end() ? nullptr : &it->second;
+    return name ? lookup(std::string_view(name)) : nullptr;
 }
 
 bool MessageAttributes::get_bool(const char* name, bool def) const
@@ -63,55 +91,68 @@ QString MessageAttributes::get_string(const char* name, const QString& def) cons
 
 void MessageAttributes::set_bool(const char* name, bool v)
 {
-    m_values[name] = AttributeValue::from_bool(v);
+    slot(name) = AttributeValue::from_bool(v);
 }
 
 void MessageAttributes::set_int(const char* name, int v)
 {
-    m_values[name] = AttributeValue::from_int(v);
+    slot(name) = AttributeValue::from_int(v);
 }
 
 void MessageAttributes::set_uint(const char* name, unsigned v)
 {
-    m_values[name] = AttributeValue::from_uint(v);
+    slot(name) = AttributeValue::from_uint(v);
 }
 
 void MessageAttributes::set_float(const char* name, float v)
 {
-    m_values[name] = AttributeValue::from_float(v);
+    slot(name) = AttributeValue::from_float(v);
 }
 
 void MessageAttributes::set_string(const char* name, const std::string& v)
 {
-    m_values[name] = AttributeValue::from_string(v);
+    slot(name) = AttributeValue::from_string(v);
 }
 
 void MessageAttributes::set_string(const char* name, const char* v)
 {
-    m_values[name] = AttributeValue::from_string(v ? std::string(v) : std::string());
+    slot(name) = AttributeValue::from_string(v ? std::string(v) : std::string());
 }
 
 void MessageAttributes::set_string(const char* name, const QString& v)
 {
-    m_values[name] = AttributeValue::from_string(v.toUtf8().toStdString());
+    slot(name) = AttributeValue::from_string(v.toUtf8().toStdString());
 }
 
 void MessageAttributes::set(const std::string& name, const AttributeValue& v)
 {
-    m_values[name] = v;
+    const auto it = position(name);
+    if (it != m_values.end() && it->first == name) {
+        it->second = v;
+    } else {
+        m_values.emplace(it, name, v);
+    }
 }
 
 void MessageAttributes::set(std::string&& name, AttributeValue&& v)
 {
-    if (m_values.empty() || m_values.rbegin()->first < name) {
-        m_values.emplace_hint(m_values.end(), std::move(name), std::move(v));
+    if (m_values.capacity() == 0) {
+        // The readers' path: a unit's messages carry up to a dozen.
+        m_values.reserve(12);
+    }
+    if (m_values.empty() || m_values.back().first < name) {
+        m_values.emplace_back(std::move(name), std::move(v));
+        return;
+    }
+    const auto it = position(name);
+    if (it != m_values.end() && it->first == name) {
+        it->second = std::move(v);
     } else {
-        m_values.insert_or_assign(std::move(name), std::move(v));
+        m_values.emplace(it, std::move(name), std::move(v));
     }
 }
 
 const AttributeValue* MessageAttributes::find(const std::string& name) const
 {
-    const auto it = m_values.find(name);
-    return it == m_values.end() ? nullptr : &it->second;
+    return lookup(std::string_view(name));
 }

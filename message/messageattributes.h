@@ -3,19 +3,23 @@
 #include "message/attributevalue.h"
 
 #include <QString>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-// Attributes of one message, one value per name. std::string compares through
-// char_traits<char>, i.e. as unsigned bytes with the shorter name first on a
-// tie, which is the order both encodings write.
+// Attributes of one message, one value per name, kept in name order.
+// std::string compares through char_traits<char>, i.e. as unsigned bytes with
+// the shorter name first on a tie, which is the order both encodings write.
+// A sorted vector rather than a tree: a message has a handful of attributes,
+// which then take one allocation instead of one each, and a copy over
+// another message reuses its storage.
 class MessageAttributes
 {
 public:
-    // Transparent, so a getter's name is looked up without building a string.
-    using Map = std::map<std::string, AttributeValue, std::less<>>;
-    using const_iterator = Map::const_iterator;
+    using Entry = std::pair<std::string, AttributeValue>;
+    using Entries = std::vector<Entry>;
+    using const_iterator = Entries::const_iterator;
 
     // Getters fall back to `def` only when the name is missing (get_bool also
     // when the value has kind None); a present value is always converted.
@@ -49,6 +53,10 @@ public:
 
 private:
     const AttributeValue* lookup(const char* name) const;
+    const AttributeValue* lookup(std::string_view name) const;
+    // Where `name` is or would go.
+    Entries::iterator position(std::string_view name);
+    AttributeValue& slot(const char* name);
 
-    Map m_values;
+    Entries m_values;
 };

@@ -39,6 +39,8 @@ private slots:
     void keepsOnlyNewestMessageOfAName();
     void storedCopyIsIndependentOfTheOriginal();
     void restoringTheStoredMessageItselfKeepsIt();
+    void replacingKeepsNothingOfThePrevious_data();
+    void replacingKeepsNothingOfThePrevious();
     void framesFromTheChannelReachTheStore();
 };
 
@@ -93,6 +95,41 @@ void TestIPCClient::restoringTheStoredMessageItselfKeepsIt()
     client.receive(makeLogin(true, "host"));
     client.receive(*client.last_received("login"));
     QCOMPARE(text(client.last_received("login"), "user"), QByteArray("host"));
+}
+
+void TestIPCClient::replacingKeepsNothingOfThePrevious_data()
+{
+    // Frames as a unit might send them; each row is an earlier and a later
+    // message of one name.
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::addColumn<QByteArray>("later");
+    QTest::newRow("fewer attributes")
+        << QByteArray("<line_status line_id=\"3\" status=\"ringing\" time=\"12\"/>")
+        << QByteArray("<line_status line_id=\"4\"/>");
+    QTest::newRow("other attributes and a text")
+        << QByteArray("<line_status line_id=\"3\" status=\"on air\"/>")
+        << QByteArray(
+               "<line_status name=\"a much longer value than fits in place\">t</line_status>");
+    QTest::newRow("flat, then with children")
+        << QByteArray("<chat_data text=\"hi\"/>")
+        << QByteArray("<chat_data text=\"yo\"><line line_id=\"2\"/></chat_data>");
+    QTest::newRow("with children, then flat")
+        << QByteArray("<chat_data text=\"hi\"><line line_id=\"2\"/></chat_data>")
+        << QByteArray("<chat_data/>");
+}
+
+void TestIPCClient::replacingKeepsNothingOfThePrevious()
+{
+    QFETCH(QByteArray, earlier);
+    QFETCH(QByteArray, later);
+    IPCClient client;
+    client.receive(Message(earlier.toStdString()));
+    const Message expected(later.toStdString());
+    client.receive(expected);
+    std::string stored, wanted;
+    client.last_received(expected.name)->write_to_string(1, stored, false);
+    expected.write_to_string(1, wanted, false);
+    QCOMPARE(QByteArray::fromStdString(stored), QByteArray::fromStdString(wanted));
 }
 
 void TestIPCClient::framesFromTheChannelReachTheStore()

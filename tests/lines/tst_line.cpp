@@ -676,6 +676,20 @@ void TestLine::toolTipNamesTheWaitingCaller()
     QVERIFY2(since.isValid(), qPrintable(rows.at(3)));
     QVERIFY(qAbs(since.secsTo(QTime::currentTime()) - 125) <= 1);
 
+    // The unit's timer goes on with the clock: the state began at the same
+    // time, whenever within its second a report comes, and no report moves
+    // the time shown. A new state starts its own.
+    const QString tip = line.linePanel()->toolTip();
+    QTest::qWait(600);
+    line.updateStatus("remote (on screened hold)", false, false, false, 0, 126, false, 3);
+    QCOMPARE(line.linePanel()->toolTip(), tip);
+    line.updateStatus("remote (on screened hold)", false, false, false, 0, 125, false, 3);
+    QCOMPARE(line.linePanel()->toolTip(), tip);
+    line.updateStatus("remote (on hold)", false, false, false, 0, 0, false, 3);
+    const QString held = line.linePanel()->toolTip().section(QLatin1Char('\n'), 3);
+    QVERIFY(qAbs(QTime::fromString(held.section(QLatin1Char(' '), -1), "HH:mm:ss")
+                     .secsTo(QTime::currentTime())) <= 1);
+
     // An idle line names no caller, even with data kept for the next call.
     line.updateStatus("on hook (idle)", false, false, false, 0, 0, false, 0);
     QCOMPARE(line.linePanel()->toolTip(), QStringLiteral("Line 5: Idle"));
