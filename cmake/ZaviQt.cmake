@@ -20,7 +20,6 @@ endif()
 find_package(Qt${ZAVI_QT_MAJOR} ${zavi_qt_minimum} REQUIRED COMPONENTS ${zavi_qt_components})
 message(STATUS "Building with Qt ${Qt${ZAVI_QT_MAJOR}_VERSION}")
 
-
 # Nothing deprecated up to Qt 5.15 may be used, so that every call has a
 # Qt 6 counterpart.
 add_compile_definitions(QT_DISABLE_DEPRECATED_BEFORE=0x050F00)
