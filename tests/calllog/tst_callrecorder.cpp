@@ -680,8 +680,9 @@ void TestCallRecorder::valuesAloneMakeACall()
     QVERIFY(own.isValid());
     CallLogStore file(own.filePath(QStringLiteral("calllog.sqlite")));
     QVERIFY(file.isOpen());
-    CallRecorder bare(QStringLiteral("booth:9000"), &file);
+    // Before the recorder: it reads the clock until it is gone.
     qint64 clock = t0;
+    CallRecorder bare(QStringLiteral("booth:9000"), &file);
     bare.setClock([&clock] { return clock; });
     bare.ipcChangedState(IPCObject::IPC_READY);
 

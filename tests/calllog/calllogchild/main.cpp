@@ -45,9 +45,15 @@ int main(int argc, char** argv)
         call.name = QStringLiteral("Caller %1").arg(i);
         call.location = QStringLiteral("Town %1").arg(i);
         call.topic = QStringLiteral("Topic %1").arg(i);
-        if (!store.attach(call).id) {
-            std::fprintf(stderr, "call %d not stored\n", i);
-            return 1;
+        // As a program does, a write refused while the other holds the
+        // file is tried again at the next chance.
+        int tries = 0;
+        while (!store.attach(call).id) {
+            if (++tries == 200) {
+                std::fprintf(stderr, "call %d not stored\n", i);
+                return 1;
+            }
+            QThread::msleep(25);
         }
         // Paced like the busiest real program (see below).
         QThread::msleep(2);
@@ -64,9 +70,11 @@ int main(int argc, char** argv)
     open.phaseSince = open.started;
     open.lastSeen = open.started;
     open.name = QStringLiteral("Open caller");
-    open = store.attach(open);
-    if (!open.id) {
-        return 1;
+    for (int tries = 0; !(open = store.attach(open)).id; ++tries) {
+        if (tries == 200) {
+            return 1;
+        }
+        QThread::msleep(25);
     }
     for (int n = 0;; ++n) {
         open.topic = QStringLiteral("Open %1").arg(n);
