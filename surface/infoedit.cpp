@@ -13,6 +13,20 @@ namespace {
 
 constexpr int moodCount = 10;
 
+// In mood index order: the text shown, the key sent.
+const char* const moods[moodCount][2] = {
+    {QT_TRANSLATE_NOOP("InfoEdit", "Neutral"), "neutral"},
+    {QT_TRANSLATE_NOOP("InfoEdit", "Happy"), "happy"},
+    {QT_TRANSLATE_NOOP("InfoEdit", "Sad"), "sad"},
+    {QT_TRANSLATE_NOOP("InfoEdit", "Crying"), "crying"},
+    {QT_TRANSLATE_NOOP("InfoEdit", "Angry"), "angry"},
+    {QT_TRANSLATE_NOOP("InfoEdit", "Rude"), "rude"},
+    {QT_TRANSLATE_NOOP("InfoEdit", "Shocked"), "shocked"},
+    {QT_TRANSLATE_NOOP("InfoEdit", "Embarassed"), "embarassed"},
+    {QT_TRANSLATE_NOOP("InfoEdit", "Eyeroll"), "eyeroll"},
+    {QT_TRANSLATE_NOOP("InfoEdit", "Crazy"), "crazy"},
+};
+
 QFont editorFont(int pointSize)
 {
     QFont font(QStringLiteral("Arial"), pointSize, QFont::Normal);
@@ -65,14 +79,6 @@ InfoEdit::InfoEdit(QGraphicsScene* scene, IPCObject* session, Lines* lines)
     genderBox.addItem(tr("Male"), QStringLiteral("male"));
     genderBox.addItem(tr("Female"), QStringLiteral("female"));
 
-    // In mood index order.
-    const char* const moods[moodCount][2] = {
-        {QT_TR_NOOP("Neutral"), "neutral"}, {QT_TR_NOOP("Happy"), "happy"},
-        {QT_TR_NOOP("Sad"), "sad"},         {QT_TR_NOOP("Crying"), "crying"},
-        {QT_TR_NOOP("Angry"), "angry"},     {QT_TR_NOOP("Rude"), "rude"},
-        {QT_TR_NOOP("Shocked"), "shocked"}, {QT_TR_NOOP("Embarassed"), "embarassed"},
-        {QT_TR_NOOP("Eyeroll"), "eyeroll"}, {QT_TR_NOOP("Crazy"), "crazy"},
-    };
     for (const auto& mood : moods) {
         moodBox.addItem(tr(mood[0]), QString::fromLatin1(mood[1]));
     }
@@ -83,6 +89,18 @@ InfoEdit::InfoEdit(QGraphicsScene* scene, IPCObject* session, Lines* lines)
     embed(scene, &genderBox, QSize(180, 25), 10, QPointF(777, 548), 3);
     embed(scene, &moodBox, QSize(180, 25), 10, QPointF(777, 588), 2);
     embed(scene, &notesEdit, QSize(230, 115), 14, QPointF(777, 628), 1);
+
+    // The panel draws the labels beside the fields, out of a screen
+    // reader's sight: each field carries its own name. A box's name is its
+    // choice to Qt, so the description says what it is, and for which line.
+    const QString names[] = {tr("Caller's name"),     tr("Caller's location"),
+                             tr("Topic of the call"), tr("Caller's gender"),
+                             tr("Caller's mood"),     tr("Screener's notes")};
+    const QList<QWidget*> fields = fieldsInOrder();
+    for (int i = 0; i < fields.size(); ++i) {
+        fields.at(i)->setAccessibleName(names[i]);
+        fields.at(i)->setAccessibleDescription(tr("%1; select a line first").arg(names[i]));
+    }
 
     connect(&nameEdit, &QLineEdit::textEdited, this, &InfoEdit::sendUpdate);
     connect(&locationEdit, &QLineEdit::textEdited, this, &InfoEdit::sendUpdate);
@@ -96,8 +114,25 @@ InfoEdit::InfoEdit(QGraphicsScene* scene, IPCObject* session, Lines* lines)
 
 InfoEdit::~InfoEdit() = default;
 
+QList<QWidget*> InfoEdit::fieldsInOrder()
+{
+    return {&nameEdit, &locationEdit, &topicEdit, &genderBox, &moodBox, &notesEdit};
+}
+
+QString InfoEdit::moodText(uint index)
+{
+    return tr(moods[index % moodCount][0]);
+}
+
 void InfoEdit::setLineNum(uint line, LineAttributes& attrs)
 {
+    if (currentLine != int(line)) {
+        for (QWidget* field : fieldsInOrder()) {
+            field->setAccessibleDescription(tr("%1, line %2; each change goes to the unit at once")
+                                                .arg(field->accessibleName())
+                                                .arg(line + 1));
+        }
+    }
     panel.setLine(int(line));
     currentLine = int(line);
     ancillaryUpdate(line, attrs, false);
