@@ -43,6 +43,8 @@ struct LineLook
     int hold[3];
     int air[3];
     bool utility;
+    // What the line writes where colour alone would tell its state.
+    QString tag;
 };
 
 // A look for each colour code 0-5, as a busy talk show produces them.
@@ -50,7 +52,7 @@ std::vector<LineLook> looksByCode(bool second)
 {
     if (!second) {
         return {
-            {0, "Idle", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false},
+            {0, "Idle", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false, ""},
             {1,
              "Margaret Oduya (Sheffield)",
              "Council tax rise (wants the minister)",
@@ -60,7 +62,8 @@ std::vector<LineLook> looksByCode(bool second)
              {0, 0, 0},
              {0, 0, 0},
              {2, 2, 0},
-             false},
+             false,
+             "AIR RED"},
             {2,
              "Dev Patel (Croydon)",
              "Bypass plan (angry, keep it short)",
@@ -70,8 +73,9 @@ std::vector<LineLook> looksByCode(bool second)
              {0, 0, 0},
              {0, 4, 0},
              {0, 0, 0},
-             false},
-            {3, "Ringing", "", "", "", 0, {1, 3, 0}, {0, 0, 0}, {0, 0, 0}, false},
+             false,
+             "HOLD"},
+            {3, "Ringing", "", "", "", 0, {1, 3, 0}, {0, 0, 0}, {0, 0, 0}, false, ""},
             {4,
              "Tom Briggs (Hull)",
              "Fishing quotas",
@@ -81,13 +85,14 @@ std::vector<LineLook> looksByCode(bool second)
              {0, 0, 0},
              {0, 0, 0},
              {2, 1, 0},
-             false},
-            {5, "Line Busied Out", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, true},
+             false,
+             "AIR BLUE"},
+            {5, "Line Busied Out", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, true, ""},
         };
     }
     return {
-        {0, "Idle", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, true},
-        {1, "On Air (Remote)", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 2, 0}, false},
+        {0, "Idle", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, true, ""},
+        {1, "On Air (Remote)", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 2, 0}, false, ""},
         {2,
          "Ruth Kowalski (Leeds)",
          "Bus fares (first-time caller)",
@@ -97,7 +102,8 @@ std::vector<LineLook> looksByCode(bool second)
          {0, 0, 0},
          {2, 3, 4},
          {0, 0, 0},
-         false},
+         false,
+         "HOLD PRIO"},
         {3,
          "Sam Achebe (Bristol)",
          "Allotment waiting lists",
@@ -107,7 +113,8 @@ std::vector<LineLook> looksByCode(bool second)
          {0, 3, 0},
          {0, 0, 0},
          {0, 0, 0},
-         false},
+         false,
+         "HANDSET"},
         {4,
          "Gwen Evans (Cardiff)",
          "Rugby result (very loud)",
@@ -117,8 +124,9 @@ std::vector<LineLook> looksByCode(bool second)
          {0, 0, 0},
          {0, 0, 0},
          {0, 1, 0},
-         false},
-        {5, "Unknown Status (offhook)", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false},
+         false,
+         "AIR BLUE LOCKED"},
+        {5, "Unknown Status (offhook)", "", "", "", 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false, ""},
     };
 }
 
@@ -195,6 +203,7 @@ LinePanel* addLine(Board& board, int index, bool large, const LineLook& look)
     panel->setLineNumber(index + 1);
     panel->setUtility(look.utility);
     panel->setAllTexts(look.headline, look.detail, look.gender, look.timer);
+    panel->setStateTag(look.tag);
     panel->setMood(look.mood);
     panel->setColorCode(look.colorCode);
     LinePanel* raw = board.add(std::move(panel), QPointF(5, b + 65), 0);
