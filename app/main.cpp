@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/unitaddress.h"
+#include "surface/unitaccessibility.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -46,6 +47,9 @@ int main(int argc, char* argv[])
         }
     }
 
+    // Before the application exists: assistive technology may ask for its
+    // interface as soon as it does.
+    UnitAccessibility::installFactory();
     QApplication app(argc, argv);
     nameProgram();
     if (options.verbose()) {
