@@ -48,6 +48,14 @@ AddUnitDialog::AddUnitDialog(QWidget* parent) : QDialog(parent), portValidator(t
     lineName = makeLineEdit(QStringLiteral("lineName"));
     gridLayout->addWidget(lineName, 2, 1, 1, 1);
 
+    // Screen readers name each field by its label.
+    label->setBuddy(lineAddress);
+    label_3->setBuddy(linePort);
+    label_2->setBuddy(lineName);
+    lineAddress->setAccessibleDescription(tr("A host name or an IP address"));
+    linePort->setAccessibleDescription(tr("1 to 65535; 8080 unless the unit was set otherwise"));
+    lineName->setAccessibleDescription(tr("The user name to log in with"));
+
     buttonBox = new QDialogButtonBox(this);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
     buttonBox->setOrientation(Qt::Horizontal);
@@ -59,6 +67,7 @@ AddUnitDialog::AddUnitDialog(QWidget* parent) : QDialog(parent), portValidator(t
 
     labelProblem = new QLabel(this);
     labelProblem->setObjectName(QStringLiteral("labelProblem"));
+    labelProblem->setAccessibleName(tr("Problem"));
     labelProblem->setWordWrap(true);
     labelProblem->setStyleSheet(QStringLiteral("color: #a00000"));
     outer->addWidget(labelProblem);

@@ -55,6 +55,7 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
 
     problemLabel = new QLabel(this);
     problemLabel->setObjectName(QStringLiteral("problemLabel"));
+    problemLabel->setAccessibleName(tr("Call log problem"));
     problemLabel->setWordWrap(true);
     problemLabel->setTextFormat(Qt::PlainText);
     problemLabel->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
@@ -74,18 +75,29 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
-    filters->addWidget(new QLabel(tr("Filter:"), this));
+    // Each label names its field for screen readers too.
+    const auto labelled = [this, filters](const QString& text, QWidget* field) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(field);
+        filters->addWidget(label);
+    };
+    labelled(tr("Filter:"), filterEdit);
     filters->addWidget(filterEdit, 1);
-    filters->addWidget(new QLabel(tr("From:"), this));
+    labelled(tr("From:"), fromEdit);
     filters->addWidget(fromEdit);
-    filters->addWidget(new QLabel(tr("To:"), this));
+    labelled(tr("To:"), toEdit);
     filters->addWidget(toEdit);
+    filterEdit->setAccessibleDescription(filterEdit->placeholderText());
+    fromEdit->setAccessibleDescription(tr("First day of the calls shown"));
+    toEdit->setAccessibleDescription(tr("Last day of the calls shown"));
     layout->addLayout(filters);
 
     sorted.setSourceModel(&model);
     sorted.setSortRole(CallLogModel::sortRole);
     view = new QTableView(this);
     view->setObjectName(QStringLiteral("callTable"));
+    view->setAccessibleName(tr("Calls"));
+    view->setAccessibleDescription(tr("The calls that match the filter, newest first"));
     view->setModel(&sorted);
     view->setSortingEnabled(true);
     view->sortByColumn(CallLogModel::Time, Qt::DescendingOrder);
@@ -110,6 +122,7 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     repeatText->setWordWrap(true);
     repeatList = new QListWidget(repeat);
     repeatList->setObjectName(QStringLiteral("repeatList"));
+    repeatList->setAccessibleName(tr("Earlier calls of this caller"));
     repeatList->setMaximumHeight(110);
     repeatLayout->addWidget(repeatText);
     repeatLayout->addWidget(repeatList);
@@ -118,8 +131,10 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     auto* actions = new QHBoxLayout;
     exportButton = new QPushButton(tr("Export CSV..."), this);
     exportButton->setObjectName(QStringLiteral("exportButton"));
+    exportButton->setAccessibleDescription(tr("Saves the calls shown as a CSV file"));
     clearButton = new QPushButton(tr("Clear Log..."), this);
     clearButton->setObjectName(QStringLiteral("clearButton"));
+    clearButton->setAccessibleDescription(tr("Deletes every call in the log, after asking"));
     retentionEdit = new QSpinBox(this);
     retentionEdit->setObjectName(QStringLiteral("retentionEdit"));
     retentionEdit->setRange(1, 3650);
@@ -131,7 +146,11 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     actions->addWidget(exportButton);
     actions->addWidget(clearButton);
     actions->addStretch(1);
-    actions->addWidget(new QLabel(tr("Keep calls for:"), this));
+    auto* retentionLabel = new QLabel(tr("Keep calls for:"), this);
+    retentionLabel->setBuddy(retentionEdit);
+    retentionEdit->setAccessibleDescription(
+        tr("Older calls are deleted; applied when you leave the field"));
+    actions->addWidget(retentionLabel);
     actions->addWidget(retentionEdit);
     layout->addLayout(actions);
 

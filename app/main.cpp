@@ -2,6 +2,7 @@
 #include "app/displayscaling.h"
 #include "app/mainwindow.h"
 #include "app/unitaddress.h"
+#include "surface/unitaccessibility.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -48,6 +49,9 @@ int main(int argc, char* argv[])
     }
 
     DisplayScaling::setUp();
+    // Before the application exists: assistive technology may ask for its
+    // interface as soon as it does.
+    UnitAccessibility::installFactory();
     QApplication app(argc, argv);
     nameProgram();
     if (options.verbose()) {

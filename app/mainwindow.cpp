@@ -67,6 +67,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     tableUnits->setObjectName(QStringLiteral("tableUnits"));
     tableUnits->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableUnits->setSortingEnabled(false);
+    tableUnits->setAccessibleName(tr("ZAVI Zaverid Units"));
+    tableUnits->setAccessibleDescription(
+        tr("Each unit with its state; Enter or a double-click connects it"));
+    label->setBuddy(tableUnits);
     gridLayout->addWidget(tableUnits, 1, 0, 5, 1);
 
     buttonConnect = new QPushButton(tr("Connect"), centralwidget);
@@ -78,14 +82,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     buttonAdd = new QPushButton(tr("Add"), centralwidget);
     buttonAdd->setObjectName(QStringLiteral("buttonAdd"));
+    buttonAdd->setAccessibleDescription(tr("Adds a unit to the list"));
     gridLayout->addWidget(buttonAdd, 3, 1, 1, 1);
 
     buttonRemove = new QPushButton(tr("Remove"), centralwidget);
     buttonRemove->setObjectName(QStringLiteral("buttonRemove"));
+    buttonRemove->setAccessibleDescription(tr("Removes the selected unit from the list"));
     gridLayout->addWidget(buttonRemove, 4, 1, 1, 1);
 
     buttonCallLog = new QPushButton(tr("Call Log"), centralwidget);
     buttonCallLog->setObjectName(QStringLiteral("buttonCallLog"));
+    buttonCallLog->setAccessibleDescription(tr("Opens the log of the calls of every unit"));
     gridLayout->addWidget(buttonCallLog, 5, 1, 1, 1);
 
     checkNotifyRinging =
@@ -95,6 +102,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     callLogProblem = new QLabel(centralwidget);
     callLogProblem->setObjectName(QStringLiteral("callLogProblem"));
+    callLogProblem->setAccessibleName(tr("Call log problem"));
     callLogProblem->setWordWrap(true);
     callLogProblem->setTextFormat(Qt::PlainText);
     callLogProblem->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));

@@ -31,6 +31,7 @@ RequestPasswordDialog::RequestPasswordDialog(QWidget* parent) : QDialog(parent)
     linePassword = new QLineEdit(this);
     linePassword->setObjectName(QStringLiteral("linePassword"));
     linePassword->setEchoMode(QLineEdit::Password);
+    linePassword->setAccessibleName(tr("Password"));
     gridLayout->addWidget(linePassword, 0, 0, 1, 1);
 
     checkSavePassword = new QCheckBox(tr("Save password"), this);
@@ -67,6 +68,8 @@ void RequestPasswordDialog::setUnit(const QString& unitKey, const QString& userN
                              ? tr("Password for the unit at %1:").arg(unitKey)
                              : tr("Password of %1 for the unit at %2:").arg(userName, unitKey));
     labelPrompt->setVisible(true);
+    // The field has no label of its own; the prompt says whose password.
+    linePassword->setAccessibleDescription(labelPrompt->text());
     // Long keys must fit beside the fixed width.
     adjustSize();
 }

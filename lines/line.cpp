@@ -100,13 +100,15 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
         setLamp(airButton, lampOff);
         showLiteral(QStringLiteral("Unknown Status (%1)").arg(status.text()));
         panel.setColorCode(5);
+        panel.setStateTag(QString());
         updateToolTip();
         return;
     }
 
     const LampRule rule = status.lampRule();
     Lamp answer = status.answerLamp();
-    if (rule == LampRule::Handset && associated && surface && locationId == surface->id) {
+    handsetHere = rule == LampRule::Handset && associated && surface && locationId == surface->id;
+    if (handsetHere) {
         answer = {ColorButton::Steady, ColorButton::Green, ColorButton::Pale};
     }
     setLamp(answerButton, answer);
@@ -136,6 +138,7 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
         panel.setColorCode(locationId == 0 ? 1 : 4);
     }
 
+    panel.setStateTag(stateTag());
     showRemoteMood();
     updateToolTip();
     if (status.resetsCaller()) {
@@ -172,6 +175,69 @@ void Line::sendAttributeReset()
         attributeReset = CallerInfo::resetMessage(index);
     }
     session->sendMessage(attributeReset);
+}
+
+QString Line::stateWords() const
+{
+    QString words = status.stateName();
+    switch (status.lampRule()) {
+    case LampRule::Hold:
+    case LampRule::ScreenedHold:
+        if (priority) {
+            words = tr("%1, priority caller").arg(words);
+        }
+        break;
+    case LampRule::Air:
+        if (onAirChannel()) {
+            words =
+                tr("%1, %2").arg(words, locationId == 0 ? tr("red channel") : tr("blue channel"));
+            if (locked) {
+                words = tr("%1, locked").arg(words);
+            }
+        }
+        break;
+    case LampRule::Handset:
+        words = handsetHere ? tr("%1 here").arg(words)
+                            : tr("%1 at surface %2").arg(words).arg(locationId + 1);
+        break;
+    case LampRule::None:
+        break;
+    }
+    return words;
+}
+
+// Only what the box's colour or a lamp's colour would otherwise tell alone:
+// titled states say what they are already.
+QString Line::stateTag() const
+{
+    QStringList words;
+    switch (status.lampRule()) {
+    case LampRule::Hold:
+    case LampRule::ScreenedHold:
+        if (status.isCallOfOurs()) {
+            words.append(status.lampRule() == LampRule::Hold ? tr("HOLD") : tr("SCREENED"));
+        }
+        if (priority) {
+            words.append(tr("PRIO"));
+        }
+        break;
+    case LampRule::Air:
+        if (!onAirChannel()) {
+            words.append(tr("ON AIR"));
+            break;
+        }
+        words.append(locationId == 0 ? tr("AIR RED") : tr("AIR BLUE"));
+        if (locked) {
+            words.append(tr("LOCKED"));
+        }
+        break;
+    case LampRule::Handset:
+        words.append(handsetHere ? tr("HANDSET") : tr("HANDSET %1").arg(locationId + 1));
+        break;
+    case LampRule::None:
+        break;
+    }
+    return words.join(QLatin1Char(' '));
 }
 
 void Line::setAttributes(const LineAttributes& caller)

@@ -58,6 +58,13 @@ public:
     uint lineIndex() const { return index; }
     QString statusText() const { return status.text(); }
     const LineStatus& currentStatus() const { return status; }
+    // The state in words, with what its lamps add: priority, the air
+    // channel and its lock, whose handset ("On Air, red channel, locked").
+    QString stateWords() const;
+    // The few words the panel writes beside the caller so that no state is
+    // told by colour alone ("AIR RED LOCKED"); empty where the panel's
+    // title says it already.
+    QString stateTag() const;
     bool isLocked() const { return locked; }
     bool hasPriority() const { return priority; }
     uint elapsedSeconds() const { return callTime; }
@@ -135,4 +142,7 @@ private:
     DropButton dropButton;
     bool associated = false;
     Surface* surface = nullptr;
+    // The call is on the handset of the surface this client stands for, as
+    // the ANSWER lamp showed it at the last status report.
+    bool handsetHere = false;
 };

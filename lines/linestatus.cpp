@@ -5,6 +5,9 @@ struct LineStatus::Row
     const char* text;
     // No title: a call of ours.
     const char* title;
+    // A call of ours in words, where only colours tell its state on the
+    // surface; titled states are named by their title.
+    const char* ownName;
     Lamp answer;
     Lamp air;
     LampRule rule;
@@ -27,24 +30,30 @@ constexpr Lamp red{ColorButton::Steady, ColorButton::Red, ColorButton::Pale};
 
 // The one table of the unit's line states.
 const LineStatus::Row rows[] = {
-    {"on hook (idle)", "Idle", lampOff, lampOff, R::None, 0, true, P::Idle},
-    {"disabled (loop thru)", "Line In Use", lampOff, lampOff, R::None, 5, true, P::Idle},
-    {"disabled (busied out)", "Line Busied Out", lampOff, lampOff, R::None, 5, true, P::Idle},
-    {"ringing", "Ringing", greenSlow, lampOff, R::None, 3, true, P::Ringing},
-    {"on hold", nullptr, lampOff, lampOff, R::Hold, 2, false, P::Holding},
-    {"on screened hold", nullptr, lampOff, lampOff, R::ScreenedHold, 2, false, P::Holding},
-    {"remote (on hold)", "On Hold (Remote)", lampOff, lampOff, R::Hold, 2, true, P::Holding},
-    {"remote (on screened hold)", "On Screened Hold (Remote)", lampOff, lampOff, R::ScreenedHold, 2,
-     true, P::Holding},
-    {"on auto attendant", "Auto Attendant", greenFast, lampOff, R::None, 3, true, P::Waiting},
-    {"remote (on auto attendant)", "Auto Attendant (Remote)", greenFast, lampOff, R::None, 3, true,
+    {"on hook (idle)", "Idle", nullptr, lampOff, lampOff, R::None, 0, true, P::Idle},
+    {"disabled (loop thru)", "Line In Use", nullptr, lampOff, lampOff, R::None, 5, true, P::Idle},
+    {"disabled (busied out)", "Line Busied Out", nullptr, lampOff, lampOff, R::None, 5, true,
+     P::Idle},
+    {"ringing", "Ringing", nullptr, greenSlow, lampOff, R::None, 3, true, P::Ringing},
+    {"on hold", nullptr, "On Hold", lampOff, lampOff, R::Hold, 2, false, P::Holding},
+    {"on screened hold", nullptr, "On Screened Hold", lampOff, lampOff, R::ScreenedHold, 2, false,
+     P::Holding},
+    {"remote (on hold)", "On Hold (Remote)", nullptr, lampOff, lampOff, R::Hold, 2, true,
+     P::Holding},
+    {"remote (on screened hold)", "On Screened Hold (Remote)", nullptr, lampOff, lampOff,
+     R::ScreenedHold, 2, true, P::Holding},
+    {"on auto attendant", "Auto Attendant", nullptr, greenFast, lampOff, R::None, 3, true,
      P::Waiting},
-    {"on handset", nullptr, yellow, lampOff, R::Handset, 3, false, P::Talking},
-    {"remote (on handset)", "On Handset (Remote)", yellow, lampOff, R::None, 3, true, P::Talking},
-    {"on air", nullptr, lampOff, lampOff, R::Air, 0, false, P::OnAir},
-    {"remote (on air)", "On Air (Remote)", lampOff, red, R::None, 1, false, P::OnAir},
-    {"remote (busied out)", "Busied Out (Remote)", lampOff, lampOff, R::None, 5, true, P::Idle},
-    {"not installed", "Not Installed", lampOff, lampOff, R::None, 5, true, P::Idle},
+    {"remote (on auto attendant)", "Auto Attendant (Remote)", nullptr, greenFast, lampOff, R::None,
+     3, true, P::Waiting},
+    {"on handset", nullptr, "On Handset", yellow, lampOff, R::Handset, 3, false, P::Talking},
+    {"remote (on handset)", "On Handset (Remote)", nullptr, yellow, lampOff, R::None, 3, true,
+     P::Talking},
+    {"on air", nullptr, "On Air", lampOff, lampOff, R::Air, 0, false, P::OnAir},
+    {"remote (on air)", "On Air (Remote)", nullptr, lampOff, red, R::None, 1, false, P::OnAir},
+    {"remote (busied out)", "Busied Out (Remote)", nullptr, lampOff, lampOff, R::None, 5, true,
+     P::Idle},
+    {"not installed", "Not Installed", nullptr, lampOff, lampOff, R::None, 5, true, P::Idle},
 };
 
 } // namespace
@@ -71,6 +80,14 @@ QStringList LineStatus::knownTexts()
 QString LineStatus::title() const
 {
     return row && row->title ? QString::fromLatin1(row->title) : QString();
+}
+
+QString LineStatus::stateName() const
+{
+    if (!row) {
+        return QStringLiteral("Unknown Status (%1)").arg(statusText);
+    }
+    return QString::fromLatin1(row->title ? row->title : row->ownName);
 }
 
 bool LineStatus::isCallOfOurs() const

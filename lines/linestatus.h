@@ -46,6 +46,10 @@ public:
     // The literal the box shows; empty for a call of ours, which shows its
     // caller and timer instead (and for an unknown status).
     QString title() const;
+    // The state in words for every status, a call of ours included ("On
+    // Screened Hold"): what a screen reader says and what the surface
+    // writes where it would otherwise tell the state by colour alone.
+    QString stateName() const;
     // A call of ours: shown by its caller, its timer running.
     bool isCallOfOurs() const;
     Lamp answerLamp() const;

@@ -15,6 +15,13 @@ Chat::Chat(QGraphicsScene* scene, IPCObject* session)
     panel.setZValue(0);
 
     transcript.setReadOnly(true);
+    // A caret lets keyboards and screen readers walk through what was said.
+    transcript.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    transcript.setAccessibleName(tr("Studio chat"));
+    transcript.setAccessibleDescription(tr("Messages from everyone on the unit, newest last"));
+    entry.setAccessibleName(tr("Chat message"));
+    entry.setAccessibleDescription(tr("Return or Send sends it to everyone on the unit"));
+    sendButton.setAccessibleDescription(tr("Sends the chat message"));
     transcript.resize(310, 255);
     embedWidget(scene, &transcript, QPointF(700, 95), 1);
 

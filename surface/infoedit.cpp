@@ -15,6 +15,16 @@ namespace {
 
 constexpr int moodCount = int(CallerInfo::moodKeys.size());
 
+// In mood index order, beside the words the unit knows them by.
+const char* const moods[] = {
+    QT_TRANSLATE_NOOP("InfoEdit", "Neutral"),    QT_TRANSLATE_NOOP("InfoEdit", "Happy"),
+    QT_TRANSLATE_NOOP("InfoEdit", "Sad"),        QT_TRANSLATE_NOOP("InfoEdit", "Crying"),
+    QT_TRANSLATE_NOOP("InfoEdit", "Angry"),      QT_TRANSLATE_NOOP("InfoEdit", "Rude"),
+    QT_TRANSLATE_NOOP("InfoEdit", "Shocked"),    QT_TRANSLATE_NOOP("InfoEdit", "Embarassed"),
+    QT_TRANSLATE_NOOP("InfoEdit", "Eyeroll"),    QT_TRANSLATE_NOOP("InfoEdit", "Crazy"),
+};
+static_assert(std::size(moods) == CallerInfo::moodKeys.size(), "one name per mood");
+
 QFont editorFont(int pointSize)
 {
     QFont font(QStringLiteral("Arial"), pointSize, QFont::Normal);
@@ -69,12 +79,6 @@ InfoEdit::InfoEdit(QGraphicsScene* scene, IPCObject* session, Lines* lines)
     for (size_t i = 0; i < std::size(genders); ++i) {
         genderBox.addItem(tr(genders[i]), QString::fromLatin1(CallerInfo::genderKeys[i]));
     }
-    const char* const moods[] = {
-        QT_TR_NOOP("Neutral"), QT_TR_NOOP("Happy"), QT_TR_NOOP("Sad"),     QT_TR_NOOP("Crying"),
-        QT_TR_NOOP("Angry"),   QT_TR_NOOP("Rude"),  QT_TR_NOOP("Shocked"), QT_TR_NOOP("Embarassed"),
-        QT_TR_NOOP("Eyeroll"), QT_TR_NOOP("Crazy"),
-    };
-    static_assert(std::size(moods) == CallerInfo::moodKeys.size(), "one name per mood");
     for (size_t i = 0; i < std::size(moods); ++i) {
         moodBox.addItem(tr(moods[i]), QString::fromLatin1(CallerInfo::moodKeys[i]));
     }
@@ -85,6 +89,18 @@ InfoEdit::InfoEdit(QGraphicsScene* scene, IPCObject* session, Lines* lines)
     embed(scene, &genderBox, QSize(180, 25), 10, QPointF(777, 548), 3);
     embed(scene, &moodBox, QSize(180, 25), 10, QPointF(777, 588), 2);
     embed(scene, &notesEdit, QSize(230, 115), 14, QPointF(777, 628), 1);
+
+    // The panel draws the labels beside the fields, out of a screen
+    // reader's sight: each field carries its own name. A box's name is its
+    // choice to Qt, so the description says what it is, and for which line.
+    const QString names[] = {tr("Caller's name"),     tr("Caller's location"),
+                             tr("Topic of the call"), tr("Caller's gender"),
+                             tr("Caller's mood"),     tr("Screener's notes")};
+    const QList<QWidget*> fields = fieldsInOrder();
+    for (int i = 0; i < fields.size(); ++i) {
+        fields.at(i)->setAccessibleName(names[i]);
+        fields.at(i)->setAccessibleDescription(tr("%1; select a line first").arg(names[i]));
+    }
 
     connect(&nameEdit, &QLineEdit::textEdited, this, &InfoEdit::sendUpdate);
     connect(&locationEdit, &QLineEdit::textEdited, this, &InfoEdit::sendUpdate);
@@ -98,8 +114,25 @@ InfoEdit::InfoEdit(QGraphicsScene* scene, IPCObject* session, Lines* lines)
 
 InfoEdit::~InfoEdit() = default;
 
+QList<QWidget*> InfoEdit::fieldsInOrder()
+{
+    return {&nameEdit, &locationEdit, &topicEdit, &genderBox, &moodBox, &notesEdit};
+}
+
+QString InfoEdit::moodText(uint index)
+{
+    return tr(moods[index % moodCount]);
+}
+
 void InfoEdit::setLineNum(uint line, LineAttributes& attrs)
 {
+    if (currentLine != int(line)) {
+        for (QWidget* field : fieldsInOrder()) {
+            field->setAccessibleDescription(tr("%1, line %2; each change goes to the unit at once")
+                                                .arg(field->accessibleName())
+                                                .arg(line + 1));
+        }
+    }
     panel.setLine(int(line));
     currentLine = int(line);
     ancillaryUpdate(line, attrs, false);

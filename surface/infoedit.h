@@ -36,6 +36,10 @@ public:
     QComboBox* genderChoice() { return &genderBox; }
     QComboBox* moodChoice() { return &moodBox; }
     const InfoPanel& infoPanel() const { return panel; }
+    // The fields top to bottom, the order Tab and screen readers take.
+    QList<QWidget*> fieldsInOrder();
+    // The mood of an index, as its list shows it ("Angry"); 0-9.
+    static QString moodText(uint index);
 
 public slots:
     // Refreshes the widgets when `line` is the one shown and the change did

@@ -6,6 +6,7 @@
 #include "surface/infoedit.h"
 #include "surface/top.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -13,6 +14,8 @@
 #include <QGraphicsWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -47,7 +50,7 @@ bool hasOpenPopup(const QGraphicsItem* item)
 SurfaceKeys::SurfaceKeys(QGraphicsView* view, Lines* lines, Top* top, InfoEdit* infoEdit,
                          Chat* chat)
     : view(view), lines(lines), top(top), infoEdit(infoEdit), chat(chat),
-      dropHint(QSizeF(410, 44), 13), helpHint(QSizeF(520, 330), 13)
+      dropHint(QSizeF(410, 44), 13), helpHint(QSizeF(520, 360), 13)
 {
     dropTimer.setSingleShot(true);
     dropTimer.setInterval(dropConfirmMs);
@@ -61,7 +64,8 @@ SurfaceKeys::SurfaceKeys(QGraphicsView* view, Lines* lines, Top* top, InfoEdit* 
     helpHint.setLines({tr("Keys on the surface"), QString(), tr("Up, Down   select a line"),
                        tr("A   ANSWER the selected line"), tr("H   HOLD the selected line"),
                        tr("R   AIR the selected line"), tr("D twice   DROP the selected line"),
-                       tr("N   NEXT to air"), tr("Tab, Shift+Tab   caller editor and chat"),
+                       tr("N   NEXT to air"), tr("S   Surfaces menu"),
+                       tr("Tab, Shift+Tab   caller editor and chat"),
                        tr("Esc   back to the surface"), tr("F1   show or hide these keys")});
     helpHint.setPos(252, 219);
     helpHint.setZValue(21);
@@ -146,6 +150,9 @@ bool SurfaceKeys::surfaceKey(QKeyEvent* event)
             top->nextToAirButton()->click();
         }
         return true;
+    case Qt::Key_S:
+        openSurfacesMenu();
+        return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
         const QList<QWidget*> chain = tabChain();
@@ -156,6 +163,9 @@ bool SurfaceKeys::surfaceKey(QKeyEvent* event)
     }
     case Qt::Key_F1:
         helpHint.setVisible(!helpHint.isVisible());
+        if (helpHint.isVisible()) {
+            emit hintShown(helpHint.shownLines());
+        }
         return true;
     case Qt::Key_Escape:
         return true;
@@ -261,6 +271,27 @@ void SurfaceKeys::dropKey()
     dropHint.setLines({tr("Press D again to drop line %1").arg(armedLine + 1)});
     dropHint.setPos(line->linePanel()->pos() + dropHintOffset);
     dropHint.setVisible(true);
+    emit hintShown(dropHint.shownLines());
+}
+
+// The menu bar sits in the scene, where no shortcut reaches it; the menu
+// opens under it, on the surface this client stands for.
+void SurfaceKeys::openSurfacesMenu()
+{
+    QMenuBar* bar = top->surfacesMenuBar();
+    QMenu* menu = bar->actions().isEmpty() ? nullptr : bar->actions().first()->menu();
+    QGraphicsProxyWidget* proxy = bar->graphicsProxyWidget();
+    if (!menu || !proxy) {
+        return;
+    }
+    const QPoint below = view->mapFromScene(proxy->sceneBoundingRect().bottomLeft());
+    menu->popup(view->viewport()->mapToGlobal(below));
+    const QList<QAction*> entries = menu->actions();
+    for (QAction* entry : entries) {
+        if (entry->isChecked()) {
+            menu->setActiveAction(entry);
+        }
+    }
 }
 
 void SurfaceKeys::disarmDrop()
@@ -271,10 +302,9 @@ void SurfaceKeys::disarmDrop()
 
 QList<QWidget*> SurfaceKeys::tabChain() const
 {
-    const QList<QWidget*> all{infoEdit->nameField(),  infoEdit->locationField(),
-                              infoEdit->topicField(), infoEdit->genderChoice(),
-                              infoEdit->moodChoice(), infoEdit->notesField(),
-                              chat->entryLine(),      chat->sendControl()};
+    const QList<QWidget*> all =
+        infoEdit->fieldsInOrder() +
+        QList<QWidget*>{chat->transcriptView(), chat->entryLine(), chat->sendControl()};
     QList<QWidget*> enabled;
     for (QWidget* widget : all) {
         if (widget->isEnabled() && widget->graphicsProxyWidget()) {

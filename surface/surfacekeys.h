@@ -20,8 +20,9 @@ class Top;
 
 // Keyboard control of a unit window's surface view, beside the mouse: Up and
 // Down select a line, A, H and R press its ANSWER, HOLD and AIR, D pressed
-// twice within a second presses DROP, N presses NEXT, Tab and Shift+Tab move
-// into and out of the caller editor and the chat, F1 lists the keys. Every
+// twice within a second presses DROP, N presses NEXT, S opens the Surfaces
+// menu, Tab and Shift+Tab move into and out of the caller editor and the
+// chat, F1 lists the keys. Every
 // key presses the very scene button a click would, so the same rules apply
 // and the same messages go out; a held key is one press (only Up and Down
 // repeat) and keys act only on a line that is shown. Keys typed into an
@@ -42,6 +43,11 @@ public:
     const KeyHint& dropReminder() const { return dropHint; }
     const KeyHint& keyList() const { return helpHint; }
 
+signals:
+    // A hint was laid over the surface (the drop reminder, the list of
+    // keys), for those who cannot see it.
+    void hintShown(const QStringList& lines);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -54,6 +60,7 @@ private:
     // The selected line if it is shown, else null.
     Line* shownSelection() const;
     void dropKey();
+    void openSurfacesMenu();
     void disarmDrop();
     // The embedded widgets Tab walks through, enabled ones only, in order.
     QList<QWidget*> tabChain() const;

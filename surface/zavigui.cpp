@@ -8,6 +8,7 @@
 #include "surface/ringalert.h"
 #include "surface/surfacekeys.h"
 #include "surface/top.h"
+#include "surface/unitaccessibility.h"
 #include "surface/unitnotices.h"
 #include "surface/usersettings.h"
 
@@ -153,6 +154,9 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     silenceMark.setVisible(false);
     surfaceScene.addItem(&silenceMark);
 
+    progressBar.setAccessibleName(tr("Next connection attempt"));
+    retryButton.setAccessibleDescription(tr("Tries to connect to the unit now"));
+
     offlineView.show();
 
     connect(&session, &IPCObject::changedState, this, &ZAVIGui::ipcChangedState);
@@ -164,6 +168,9 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     connect(&session, &IPCObject::recvSurfaceStatus, this, &ZAVIGui::updateSummary);
     connect(&offlineView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
     connect(&surfaceView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
+
+    // Last, so that it hears of every change after the parts it reads.
+    access = new UnitAccessibility(this);
 
     startConnecting();
 }
@@ -187,6 +194,8 @@ ZAVIGui::~ZAVIGui()
     // The scene hands the focus on from a widget being deleted to the next
     // one, which may belong to a controller already gone.
     surfaceScene.setFocusItem(nullptr);
+    delete access;
+    access = nullptr;
     // Ends the calls still open while the lines are there.
     delete recorder;
     recorder = nullptr;

@@ -27,6 +27,7 @@ class Lines;
 class RingAlert;
 class SurfaceKeys;
 class Top;
+class UnitAccessibility;
 class UnitNotices;
 
 // The controller of one unit window: owns the unit's session and two
@@ -73,6 +74,7 @@ public:
     CustomGraphicsView* offlineWindow() { return &offlineView; }
     const OfflinePanel& offlineStatus() const { return offlinePanel; }
     const QProgressBar& connectProgress() const { return progressBar; }
+    QProgressBar* progressControl() { return &progressBar; }
     const StaleMark& staleMark() const { return silenceMark; }
     const UnitBadge& surfaceBadge() const { return onSurfaceBadge; }
     const UnitBadge& offlineBadge() const { return onOfflineBadge; }
@@ -93,6 +95,7 @@ public:
     RingAlert* ringing() const { return ringAlert; }
     UnitNotices* unitNotices() const { return notices; }
     CallRecorder* callRecorder() const { return recorder; }
+    UnitAccessibility* accessibility() const { return access; }
 
 signals:
     // One of the unit's windows was closed by the user.
@@ -151,6 +154,9 @@ private:
     UnitNotices* notices = nullptr;
     // Beside the surface too; deleted before the lines it listens to.
     CallRecorder* recorder = nullptr;
+    // What screen readers find and hear; deleted first, as it reads
+    // everything else.
+    UnitAccessibility* access = nullptr;
     UserSettings settings;
     QString unitKey;
 };

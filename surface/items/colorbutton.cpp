@@ -41,7 +41,8 @@ ColorButton::ColorButton(bool rotated, QGraphicsItem* parent)
     : SurfaceButton(parent),
       colorSets{{
           {rimColour, QColor(187, 187, 221), QColor(221, 221, 255), QColor(238, 238, 255)},
-          {rimColour, QColor(0, 51, 204), QColor(0, 102, 255), QColor(0, 119, 255)},
+          // A face light enough for the black label (WCAG's 4.5:1).
+          {rimColour, QColor(0, 51, 204), QColor(0, 110, 255), QColor(0, 119, 255)},
           {rimColour, QColor(204, 0, 0), QColor(255, 0, 0), QColor(255, 51, 51)},
           {rimColour, QColor(0, 153, 0), QColor(0, 204, 0), QColor(0, 221, 0)},
           {rimColour, QColor(204, 204, 0), QColor(255, 255, 102), QColor(255, 255, 204)},

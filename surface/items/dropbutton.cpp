@@ -23,7 +23,8 @@ QRectF DropButton::boundingRect() const
 
 void DropButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    static const ColorSet colours{QColor(51, 51, 85), QColor(153, 0, 0), QColor(255, 0, 51),
+    // A face dark enough for the white label (WCAG's 4.5:1).
+    static const ColorSet colours{QColor(51, 51, 85), QColor(153, 0, 0), QColor(220, 0, 44),
                                   QColor(204, 0, 0)};
     paintButton(painter, width, colours, 3, 9, 7, 9, Qt::white, QStringLiteral("DROP"));
 }

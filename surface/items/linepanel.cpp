@@ -68,6 +68,9 @@ void drawTextIn(QPainter* painter, const QRectF& exposed, const QRectF& box, int
     painter->restore();
 }
 
+// Between the state tag and the detail after it.
+constexpr qreal stateTagGap = 8;
+
 // The hover outline is 3 wide and so reaches 1.5 outside the status box;
 // its repaint takes that margin too, or leaving would strand a sliver of it.
 constexpr qreal hoverOutlineMargin = 2;
@@ -203,6 +206,16 @@ void LinePanel::setTimerText(QString text)
     update(textArea(timerRegion(large)));
 }
 
+void LinePanel::setStateTag(QString tag)
+{
+    if (tag == stateTag) {
+        return;
+    }
+    stateTag = std::move(tag);
+    // The detail gives way to the tag, so both repaint.
+    update(textArea(detailRegion(large)));
+}
+
 void LinePanel::setMood(int moodIndex)
 {
     if (moodIndex == mood) {
@@ -305,9 +318,17 @@ void LinePanel::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
     const int textSize = large ? 18 : 12;
     painter->setFont(arial(textSize, true));
     drawTextIn(painter, exposed, headlineRegion(large), Qt::AlignLeft | Qt::AlignTop, headline);
+    // The tag takes the start of the detail row, the detail what is left.
+    QRectF detailBox = detailRegion(large);
+    if (!stateTag.isEmpty() && exposed.intersects(textArea(detailBox))) {
+        painter->setFont(arial(large ? 12 : 9, true));
+        const qreal tagWidth = painter->fontMetrics().horizontalAdvance(stateTag);
+        const QRectF tagBox(detailBox.left(), detailBox.top(), tagWidth, detailBox.height());
+        drawTextIn(painter, exposed, tagBox, Qt::AlignLeft | Qt::AlignVCenter, stateTag);
+        detailBox.setLeft(tagBox.right() + stateTagGap);
+    }
     // Right-aligned, an overlong detail would lose its beginning, where the
     // topic is; its end gives way instead.
-    const QRectF detailBox = detailRegion(large);
     if (!detail.isEmpty() && exposed.intersects(textArea(detailBox))) {
         painter->setFont(arial(textSize, false));
         drawTextIn(

@@ -25,6 +25,9 @@ public:
     void setLineToolTip(QString text);
     void setGenderToolTip(QString text);
     void setTimerText(QString text);
+    // A few words at the start of the detail row telling the state where
+    // the box's colour would tell it alone; empty for none.
+    void setStateTag(QString tag);
     // Mood index 0-9.
     void setMood(int moodIndex);
     void setUtility(bool shown);
@@ -37,6 +40,7 @@ public:
     QString shownDetail() const { return detail; }
     QString shownGenderMark() const { return genderMark; }
     QString shownTimerText() const { return timerText; }
+    QString shownStateTag() const { return stateTag; }
     bool showsUtility() const { return utility; }
     int shownMood() const { return mood; }
     int shownColorCode() const { return colorCode; }
@@ -76,6 +80,7 @@ private:
     QString genderTip;
     bool pointerOnGender = false;
     QString timerText;
+    QString stateTag;
     bool utility = true;
     int mood = 0;
     bool hover = false;

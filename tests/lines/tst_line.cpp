@@ -1,6 +1,8 @@
 #include "lines/line.h"
 #include "lines/surface.h"
+#include "tests/support/contrast.h"
 #include "tests/support/unitlink.h"
+#include "tests/surface/items/paintrecorder.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -83,6 +85,10 @@ private slots:
     void handsetLamp_data();
     void handsetLamp();
     void utilityMark();
+    void stateInWords_data();
+    void stateInWords();
+    void statusBoxTextIsReadable_data();
+    void statusBoxTextIsReadable();
 
     void timerText_data();
     void timerText();
@@ -848,6 +854,138 @@ void TestLine::blinkReachesLampsButNotDrop()
     QCOMPARE(line.answerLamp()->shownColorSet(), ColorButton::Green);
     QCOMPARE(line.holdLamp()->shownColorSet(), ColorButton::Green);
     QCOMPARE(line.airLamp()->shownColorSet(), ColorButton::Pale);
+}
+
+void TestLine::stateInWords_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("priority");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<int>("location");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("tag");
+
+    // Every state that colour alone tells apart on the surface is told in
+    // words too; titled states need no tag beside their title.
+    QTest::newRow("ringing") << "ringing" << false << false << 0 << "Ringing"
+                             << "";
+    QTest::newRow("on hold") << "on hold" << false << false << 0 << "On Hold"
+                             << "HOLD";
+    QTest::newRow("on hold, priority")
+        << "on hold" << true << false << 0 << "On Hold, priority caller"
+        << "HOLD PRIO";
+    QTest::newRow("on screened hold")
+        << "on screened hold" << false << false << 0 << "On Screened Hold"
+        << "SCREENED";
+    QTest::newRow("remote screened hold, priority")
+        << "remote (on screened hold)" << true << false << 0
+        << "On Screened Hold (Remote), priority caller"
+        << "PRIO";
+    QTest::newRow("on air, red channel") << "on air" << false << false << 0 << "On Air, red channel"
+                                         << "AIR RED";
+    QTest::newRow("on air, blue channel, locked")
+        << "on air" << false << true << 1 << "On Air, blue channel, locked"
+        << "AIR BLUE LOCKED";
+    QTest::newRow("on air, no channel") << "on air" << false << false << 7 << "On Air"
+                                        << "ON AIR";
+    QTest::newRow("remote on air") << "remote (on air)" << false << false << 0 << "On Air (Remote)"
+                                   << "";
+    QTest::newRow("on our handset") << "on handset" << false << false << 2 << "On Handset here"
+                                    << "HANDSET";
+    QTest::newRow("on another console's handset")
+        << "on handset" << false << false << 1 << "On Handset at surface 2"
+        << "HANDSET 2";
+    QTest::newRow("auto attendant")
+        << "on auto attendant" << false << false << 0 << "Auto Attendant"
+        << "";
+    QTest::newRow("idle") << "on hook (idle)" << false << false << 0 << "Idle"
+                          << "";
+    QTest::newRow("unknown") << "ON AIR" << false << false << 0 << "Unknown Status (ON AIR)"
+                             << "";
+}
+
+void TestLine::stateInWords()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, priority);
+    QFETCH(bool, locked);
+    QFETCH(int, location);
+    QFETCH(QString, words);
+    QFETCH(QString, tag);
+
+    QGraphicsScene scene(0, 0, 1024, 768);
+    Line line(&scene, &link.session, 0);
+    // Standing for screener console 3 (id 2).
+    Surface surface{true, Surface::Screener, 2};
+    line.setAssociation(true, &surface);
+    // A tag left from before must go when the state needs none.
+    line.updateStatus("on hold", false, false, true, 0, 0, false, 0);
+    line.updateStatus(status, locked, false, priority, 0, 0, false, location);
+
+    QCOMPARE(line.stateWords(), words);
+    QCOMPARE(line.stateTag(), tag);
+    QCOMPARE(line.linePanel()->shownStateTag(), tag);
+}
+
+void TestLine::statusBoxTextIsReadable_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("location");
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<bool>("hover");
+    for (const QString& status : LineStatus::knownTexts()) {
+        QTest::addRow("%s", qPrintable(status)) << status << 0 << false << false;
+        QTest::addRow("%s, large, hover", qPrintable(status)) << status << 0 << true << true;
+    }
+    QTest::newRow("on air, blue channel") << "on air" << 1 << false << false;
+    QTest::newRow("unknown status") << "on the moon" << 0 << false << true;
+}
+
+// WCAG 2 asks 4.5:1 of text and its background. Every colour the status
+// table gives the box is checked with every text the line writes in it.
+void TestLine::statusBoxTextIsReadable()
+{
+    QFETCH(QString, status);
+    QFETCH(int, location);
+    QFETCH(bool, large);
+    QFETCH(bool, hover);
+
+    QGraphicsScene scene(0, 0, 1024, 768);
+    Line line(&scene, &link.session, 0);
+    line.linePanel()->setLarge(large);
+    line.setLarge(large);
+    line.layOut();
+    setAnn(line);
+    // Priority and a lock bring their tags in too.
+    line.updateStatus(status, true, false, true, 0, 4000, true, location);
+    if (hover) {
+        const QPointF inBox = line.linePanel()->mapToScene(QPointF(300, 20));
+        sendSceneMouse(scene, QEvent::GraphicsSceneMouseMove, inBox, Qt::NoButton, Qt::NoButton);
+        QVERIFY(line.linePanel()->isHovered());
+    }
+
+    const QRectF box = large ? QRectF(130, 5, 438, 100) : QRectF(130, 5, 438, 45);
+    const Recording recording = recordPaint(*line.linePanel());
+    QColor fill;
+    for (const PaintOp& op : recording.shapes()) {
+        if (op.rect == box) {
+            fill = op.brush.color();
+        }
+    }
+    QVERIFY(fill.isValid());
+    int inside = 0;
+    for (const PaintOp& text : recording.texts()) {
+        if (!box.contains(text.rect.center())) {
+            continue;
+        }
+        ++inside;
+        const double ratio = contrastRatio(text.pen.color(), fill);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("\"%1\" in %2 on %3: %4:1")
+                                              .arg(text.text, text.pen.color().name(), fill.name())
+                                              .arg(ratio, 0, 'f', 2)));
+    }
+    // The title, or the caller, the timer and the mark.
+    QVERIFY(inside > 0);
 }
 
 QTEST_MAIN(TestLine)

@@ -13,6 +13,8 @@
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -42,6 +44,7 @@ private slots:
     void keysActOnVisibleLinesOnly_data();
     void keysActOnVisibleLinesOnly();
     void helpListsTheKeys();
+    void sOpensTheSurfacesMenu();
 
 private:
     // Frames the unit received since the last call, as "name attr=value ...".
@@ -296,9 +299,10 @@ void TestSurfaceKeys::typingInTheChatIsNotAKey()
 void TestSurfaceKeys::tabWalksEditorAndChat()
 {
     InfoEdit* editor = gui->callerEditor();
-    // Before a line is selected the editor is off: Tab goes to the chat.
+    // Before a line is selected the editor is off: Tab goes to the chat,
+    // whose transcript a keyboard can read and scroll.
     QTest::keyClick(view, Qt::Key_Tab);
-    QTRY_VERIFY(gui->chatController()->entryLine()->hasFocus());
+    QTRY_VERIFY(gui->chatController()->transcriptView()->hasFocus());
     QTest::keyClick(view, Qt::Key_Escape);
 
     press("vv");
@@ -308,6 +312,7 @@ void TestSurfaceKeys::tabWalksEditorAndChat()
                                 editor->genderChoice(),
                                 editor->moodChoice(),
                                 editor->notesField(),
+                                gui->chatController()->transcriptView(),
                                 gui->chatController()->entryLine()};
     for (QWidget* expected : chain) {
         QTest::keyClick(view, Qt::Key_Tab);
@@ -501,6 +506,24 @@ void TestSurfaceKeys::helpListsTheKeys()
     press("v");
     QVERIFY(!help.isVisible());
     QCOMPARE(sent(), QStringList{});
+}
+
+// The menu bar lies in the scene, out of reach of its own shortcuts: S is
+// the keyboard's way to the surfaces.
+void TestSurfaceKeys::sOpensTheSurfacesMenu()
+{
+    QMenu* menu = gui->surfaceController()->surfacesMenuBar()->actions().first()->menu();
+    QVERIFY(!menu->isVisible());
+    press("s");
+    QTRY_VERIFY(menu->isVisible());
+    // It opens on the surface the window stands for, under its menu bar.
+    QCOMPARE(menu->activeAction(), gui->surfaceController()->surfaceAction(4));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->activeAction(), gui->surfaceController()->surfaceAction(5));
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(gui->surfaceController()->surfaceAction(5)->isChecked());
+    QVERIFY(sent().contains("set_config surface=5"));
 }
 
 QTEST_MAIN(TestSurfaceKeys)

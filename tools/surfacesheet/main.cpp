@@ -61,6 +61,8 @@ struct LineLook
     Lamp hold;
     Lamp air;
     bool utility;
+    // What the line writes where colour alone would tell its state.
+    QString tag;
 };
 
 // A look for each colour code 0-5, as a busy talk show produces them.
@@ -68,27 +70,27 @@ std::vector<LineLook> looksByCode(bool second)
 {
     if (!second) {
         return {
-            {0, "Idle", "", "", "", 0, off, off, off, false},
+            {0, "Idle", "", "", "", 0, off, off, off, false, ""},
             {1, "Margaret Oduya (Sheffield)", "Council tax rise (wants the minister)", "F",
-             "00:04:17", 1, off, off, redFast, false},
+             "00:04:17", 1, off, off, redFast, false, "AIR RED"},
             {2, "Dev Patel (Croydon)", "Bypass plan (angry, keep it short)", "M", "00:02:51", 4,
-             off, yellow, off, false},
-            {3, "Ringing", "", "", "", 0, greenSlow, off, off, false},
+             off, yellow, off, false, "HOLD"},
+            {3, "Ringing", "", "", "", 0, greenSlow, off, off, false, ""},
             {4, "Tom Briggs (Hull)", "Fishing quotas", "?", "00:00:48", 0, off, off, blueFast,
-             false},
-            {5, "Line Busied Out", "", "", "", 0, off, off, off, true},
+             false, "AIR BLUE"},
+            {5, "Line Busied Out", "", "", "", 0, off, off, off, true, ""},
         };
     }
     return {
-        {0, "Idle", "", "", "", 0, off, off, off, true},
-        {1, "On Air (Remote)", "", "", "", 0, off, off, red, false},
+        {0, "Idle", "", "", "", 0, off, off, off, true, ""},
+        {1, "On Air (Remote)", "", "", "", 0, off, off, red, false, ""},
         {2, "Ruth Kowalski (Leeds)", "Bus fares (first-time caller)", "F", "00:11:05", 6, off,
-         greenYellowFast, off, false},
+         greenYellowFast, off, false, "HOLD PRIO"},
         {3, "Sam Achebe (Bristol)", "Allotment waiting lists", "M", "00:00:19", 3, green, off, off,
-         false},
+         false, "HANDSET"},
         {4, "Gwen Evans (Cardiff)", "Rugby result (very loud)", "F", "01:12:07", 9, off, off, blue,
-         false},
-        {5, "Unknown Status (offhook)", "", "", "", 0, off, off, off, false},
+         false, "AIR BLUE LOCKED"},
+        {5, "Unknown Status (offhook)", "", "", "", 0, off, off, off, false, ""},
     };
 }
 
@@ -166,6 +168,7 @@ LinePanel* addLine(Board& board, int index, bool large, const LineLook& look)
     panel->setLineNumber(index + 1);
     panel->setUtility(look.utility);
     panel->setAllTexts(look.headline, look.detail, look.gender, look.timer);
+    panel->setStateTag(look.tag);
     panel->setMood(look.mood);
     panel->setColorCode(look.colorCode);
     LinePanel* raw = board.add(std::move(panel), QPointF(5, b + 65), 0);

@@ -33,7 +33,7 @@ QImage render(ColorButton& button)
 }
 
 // Face colour of each set, to tell from the pixels which set is painted.
-const QRgb faceOf[5] = {qRgb(221, 221, 255), qRgb(0, 102, 255), qRgb(255, 0, 0), qRgb(0, 204, 0),
+const QRgb faceOf[5] = {qRgb(221, 221, 255), qRgb(0, 110, 255), qRgb(255, 0, 0), qRgb(0, 204, 0),
                         qRgb(255, 255, 102)};
 
 // The middle of a 54 by 27 button's face.
@@ -133,7 +133,7 @@ void TestColorButton::colourSets_data()
     QTest::addColumn<QRgb>("faceOutline");
     QTest::newRow("0 pale") << pale << qRgb(187, 187, 221) << qRgb(221, 221, 255)
                             << qRgb(238, 238, 255);
-    QTest::newRow("1 blue") << blue << qRgb(0, 51, 204) << qRgb(0, 102, 255) << qRgb(0, 119, 255);
+    QTest::newRow("1 blue") << blue << qRgb(0, 51, 204) << qRgb(0, 110, 255) << qRgb(0, 119, 255);
     QTest::newRow("2 red") << red << qRgb(204, 0, 0) << qRgb(255, 0, 0) << qRgb(255, 51, 51);
     QTest::newRow("3 green") << green << qRgb(0, 153, 0) << qRgb(0, 204, 0) << qRgb(0, 221, 0);
     QTest::newRow("4 yellow") << yellow << qRgb(204, 204, 0) << qRgb(255, 255, 102)

@@ -86,6 +86,8 @@ private slots:
     void textsKeepTheirDescendersButNotTheirOverflow();
     void exposedPartPaintsAsTheWhole_data();
     void exposedPartPaintsAsTheWhole();
+    void stateTagLeadsTheDetailRow_data();
+    void stateTagLeadsTheDetailRow();
 };
 
 void TestLinePanel::newPanel()
@@ -379,6 +381,11 @@ void TestLinePanel::repaintRegions_data()
             << large << Setter([](LinePanel& p) { p.setAllTexts("", "", "", ""); }) << QRectF();
         QTest::addRow("%s: unchanged line number", layout)
             << large << Setter([](LinePanel& p) { p.setLineNumber(0); }) << QRectF();
+        // The detail gives way to the tag in the same row.
+        QTest::addRow("%s: state tag", layout)
+            << large << Setter([](LinePanel& p) { p.setStateTag("AIR RED"); }) << detail;
+        QTest::addRow("%s: unchanged state tag", layout)
+            << large << Setter([](LinePanel& p) { p.setStateTag(""); }) << QRectF();
     }
 }
 
@@ -690,6 +697,45 @@ void TestLinePanel::exposedPartPaintsAsTheWhole()
     QCOMPARE(drawn.shapes().size(), shapes);
     QCOMPARE(drawn.pixmaps().size(), pixmaps);
     QCOMPARE(drawnTexts, texts);
+}
+
+void TestLinePanel::stateTagLeadsTheDetailRow_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::newRow("normal") << false;
+    QTest::newRow("large") << true;
+}
+
+// The words that tell a state without its colour start the detail row, in
+// bold, and the topic keeps the rest of it: neither covers the other.
+void TestLinePanel::stateTagLeadsTheDetailRow()
+{
+    QFETCH(bool, large);
+    LinePanel panel;
+    panel.setLarge(large);
+    panel.setColorCode(1);
+    panel.setTexts(QStringLiteral("Ann (Leeds)"), QStringLiteral("Bus fares (third call)"));
+    panel.setStateTag(QStringLiteral("AIR RED LOCKED"));
+    QCOMPARE(panel.shownStateTag(), QStringLiteral("AIR RED LOCKED"));
+
+    const QRectF row = large ? QRectF(140, 78, 420, 28) : QRectF(170, 27, 385, 18);
+    const Recording recording = record(panel);
+    const PaintOp tag = recording.text(QStringLiteral("AIR RED LOCKED"));
+    QVERIFY(!tag.text.isEmpty());
+    QVERIFY(tag.font.bold());
+    QVERIFY(qAbs(tag.rect.left() - row.left()) <= 2);
+    QVERIFY(row.contains(tag.rect.center()));
+    const PaintOp detail = recording.text(QStringLiteral("Bus fares (third call)"));
+    QVERIFY(!detail.text.isEmpty());
+    QVERIFY2(detail.rect.left() > tag.rect.right(),
+             qPrintable(QStringLiteral("detail from %1, tag to %2")
+                            .arg(detail.rect.left())
+                            .arg(tag.rect.right())));
+    QVERIFY(detail.rect.right() <= row.right() + 1);
+
+    // Without a tag the row is the detail's alone again.
+    panel.setStateTag(QString());
+    QVERIFY(record(panel).text(QStringLiteral("AIR RED LOCKED")).text.isEmpty());
 }
 
 QTEST_MAIN(TestLinePanel)

@@ -2,6 +2,7 @@
 #include "surface/items/colorbutton.h"
 #include "surface/items/dropbutton.h"
 #include "surface/items/miscbutton.h"
+#include "tests/support/contrast.h"
 #include "tests/support/scenemouse.h"
 
 #include <QApplication>
@@ -99,6 +100,8 @@ private slots:
     void construction();
     void label_data();
     void label();
+    void labelStandsOutFromTheFace_data();
+    void labelStandsOutFromTheFace();
 };
 
 void TestSurfaceButton::geometry_data()
@@ -415,6 +418,52 @@ void TestSurfaceButton::label()
     const qreal top = texts.first().rect.top();
     const qreal bottom = texts.last().rect.bottom();
     QVERIFY(qAbs((top + bottom) / 2 - face.center().y()) <= 2.0);
+}
+
+void TestSurfaceButton::labelStandsOutFromTheFace_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("lampColour");
+    QTest::addColumn<QString>("text");
+    // Every face a label is drawn on: the lamps in each of their colours,
+    // DROP and the header's buttons.
+    QTest::newRow("lamp off") << Kind::Color << int(ColorButton::Pale) << "HOLD";
+    QTest::newRow("lamp blue") << Kind::Color << int(ColorButton::Blue) << "AIR";
+    QTest::newRow("lamp red") << Kind::Color << int(ColorButton::Red) << "AIR";
+    QTest::newRow("lamp green") << Kind::Color << int(ColorButton::Green) << "ANSWER";
+    QTest::newRow("lamp yellow") << Kind::Color << int(ColorButton::Yellow) << "HOLD";
+    QTest::newRow("drop") << Kind::Drop << 0 << "DROP";
+    QTest::newRow("misc") << Kind::Misc << 0 << "NEXT";
+}
+
+// WCAG 2 asks 4.5:1 of text and its background: a label that fails it is
+// lost to many low-vision users, the more so on a blinking lamp.
+void TestSurfaceButton::labelStandsOutFromTheFace()
+{
+    QFETCH(Kind, kind);
+    QFETCH(int, lampColour);
+    QFETCH(QString, text);
+
+    std::unique_ptr<SurfaceButton> button =
+        makeButton(kind, kind == Kind::Color ? 54 : 40, kind == Kind::Color ? 27 : 40);
+    button->setText(text);
+    if (kind == Kind::Color) {
+        static_cast<ColorButton*>(button.get())->setState(ColorButton::Steady, ColorButton::LampColor(lampColour), ColorButton::Pale);
+    }
+    const Recording recording = recordPaint(*button);
+    // Rim, ring, face: the label lies on the third.
+    const QVector<PaintOp> shapes = recording.shapes();
+    QCOMPARE(shapes.size(), 3);
+    const QColor face = shapes.at(2).brush.color();
+    const QVector<PaintOp> texts = recording.texts();
+    QVERIFY(!texts.isEmpty());
+    for (const PaintOp& label : texts) {
+        const double ratio = contrastRatio(label.pen.color(), face);
+        QVERIFY2(ratio >= 4.5,
+                 qPrintable(QStringLiteral("%1 in %2 on %3: %4:1")
+                                .arg(label.text, label.pen.color().name(), face.name())
+                                .arg(ratio, 0, 'f', 2)));
+    }
 }
 
 QTEST_MAIN(TestSurfaceButton)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAccessibleActionInterface>
+#include <QAccessibleObject>
+
+class Line;
+class UnitAccessibility;
+
+// One telephone line as assistive technology sees it: a group named "Line
+// N", described by its state, caller and timer, selected while the line is,
+// holding its ANSWER, HOLD, AIR and DROP buttons. Its action selects the
+// line, as a click on its status box does.
+class AccessibleLine : public QAccessibleObject, public QAccessibleActionInterface
+{
+public:
+    explicit AccessibleLine(Line* line);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QString text(QAccessible::Text t) const override;
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+
+    QStringList actionNames() const override;
+    QString localizedActionDescription(const QString& name) const override;
+    void doAction(const QString& name) override;
+    QStringList keyBindingsForAction(const QString& name) const override;
+
+private:
+    Line* line() const;
+    UnitAccessibility* context() const;
+};

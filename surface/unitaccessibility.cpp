@@ -1,0 +1,451 @@
+#include "surface/unitaccessibility.h"
+
+#include "lines/line.h"
+#include "lines/lines.h"
+#include "surface/accessibleapplication.h"
+#include "surface/accessibleline.h"
+#include "surface/accessiblespokentext.h"
+#include "surface/accessiblesurfacebutton.h"
+#include "surface/accessibleunitview.h"
+#include "surface/chat.h"
+#include "surface/infoedit.h"
+#include "surface/surfaceannouncer.h"
+#include "surface/top.h"
+#include "surface/zavigui.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QMenuBar>
+#include <QPolygon>
+
+namespace {
+
+// The dynamic property by which a view names the accessibility of its
+// window: Qt's factory hands over nothing but the object.
+const char* const contextProperty = "zaviUnitAccessibility";
+
+QAccessibleInterface* createInterface(const QString& className, QObject* object)
+{
+    // Qt asks once per class of the object's ancestry, most derived first,
+    // so the base classes cover every button and view.
+    if (className == QLatin1String("CustomGraphicsView")) {
+        return new AccessibleUnitView(static_cast<QWidget*>(object));
+    }
+    if (className == QLatin1String("SurfaceButton")) {
+        return new AccessibleSurfaceButton(static_cast<SurfaceButton*>(object));
+    }
+    if (className == QLatin1String("Line")) {
+        return new AccessibleLine(static_cast<Line*>(object));
+    }
+    if (className == QLatin1String("SpokenText")) {
+        return new AccessibleSpokenText(static_cast<SpokenText*>(object));
+    }
+    if (className == QLatin1String("QApplication") && object == qApp) {
+        return new AccessibleApplication;
+    }
+    return nullptr;
+}
+
+QString lampColourWord(int colour)
+{
+    switch (colour) {
+    case ColorButton::Blue:
+        return UnitAccessibility::tr("blue");
+    case ColorButton::Red:
+        return UnitAccessibility::tr("red");
+    case ColorButton::Green:
+        return UnitAccessibility::tr("green");
+    case ColorButton::Yellow:
+        return UnitAccessibility::tr("yellow");
+    default:
+        return UnitAccessibility::tr("off");
+    }
+}
+
+// What the lamp shows, in the words its colours and blinking stand for.
+QString lampWords(const ColorButton& lamp)
+{
+    const QString colour = lampColourWord(lamp.primaryColor());
+    const QString alternate = lampColourWord(lamp.alternateColor());
+    switch (lamp.blinkMode()) {
+    case ColorButton::SlowBlink:
+    case ColorButton::FastBlink: {
+        const QString how = lamp.blinkMode() == ColorButton::SlowBlink
+                                ? UnitAccessibility::tr("blinking slowly")
+                                : UnitAccessibility::tr("blinking fast");
+        return lamp.alternateColor() == ColorButton::Pale
+                   ? UnitAccessibility::tr("lamp %1 %2").arg(how, colour)
+                   : UnitAccessibility::tr("lamp %1 %2 and %3").arg(how, colour, alternate);
+    }
+    default:
+        return lamp.primaryColor() == ColorButton::Pale
+                   ? UnitAccessibility::tr("lamp off")
+                   : UnitAccessibility::tr("lamp steady %1").arg(colour);
+    }
+}
+
+QString buttonLabel(const SurfaceButton* button)
+{
+    // BUSY reads "UN-" over "BUSY" while the lines are busied out.
+    return button->label().replace(QLatin1Char('\n'), QString());
+}
+
+} // namespace
+
+UnitAccessibility::UnitAccessibility(ZAVIGui* window)
+    : window(window), connection(SpokenText::Kind::Status, window->surfaceWindow()),
+      offline(SpokenText::Kind::Status, window->offlineWindow()),
+      announcements(std::make_unique<SurfaceAnnouncer>(window))
+{
+    installFactory();
+    for (QWidget* view : {static_cast<QWidget*>(window->surfaceWindow()),
+                          static_cast<QWidget*>(window->offlineWindow())}) {
+        view->setProperty(contextProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    }
+
+    Lines* lines = window->linesController();
+    for (uint i = 0; i < Lines::maxLines; ++i) {
+        Line* line = lines->line(i);
+        buttons.insert(line->answerLamp(), {Kind::Answer, line});
+        buttons.insert(line->holdLamp(), {Kind::Hold, line});
+        buttons.insert(line->airLamp(), {Kind::Air, line});
+        buttons.insert(line->dropItem(), {Kind::Drop, line});
+    }
+    Top* top = window->surfaceController();
+    buttons.insert(top->nextToAirButton(), {Kind::Next, nullptr});
+    buttons.insert(top->busyOutButton(), {Kind::Busy, nullptr});
+    buttons.insert(top->priorityButton(), {Kind::Prio, nullptr});
+    buttons.insert(top->autoAttendantButton(), {Kind::AutoAttendant, nullptr});
+
+    // The bar holds the one menu; the menu's items name themselves.
+    top->surfacesMenuBar()->setAccessibleName(tr("Surfaces"));
+
+    // After the controllers, which this reads, have taken each change.
+    IPCObject* session = &window->ipcSession();
+    connect(lines, &Lines::lineStatusReported, this, &UnitAccessibility::refresh);
+    connect(lines, &Lines::ancillaryChanged, this, &UnitAccessibility::refresh);
+    connect(lines, &Lines::lineSelected, this, &UnitAccessibility::refresh);
+    connect(session, &IPCObject::recvTimerTick, this, &UnitAccessibility::refresh);
+    connect(session, &IPCObject::recvSystemStatus, this, &UnitAccessibility::refresh);
+    connect(session, &IPCObject::recvSurfaceStatus, this, &UnitAccessibility::refresh);
+    connect(session, &IPCObject::recvSetConfig, this, &UnitAccessibility::refresh);
+    connect(session, &IPCObject::changedState, this, &UnitAccessibility::refresh);
+    connect(session, &IPCObject::error, this, &UnitAccessibility::refresh);
+    connect(top, &Top::associationChanged, this, &UnitAccessibility::refresh);
+    connect(window, &ZAVIGui::summaryChanged, this, &UnitAccessibility::refresh);
+    refresh();
+}
+
+UnitAccessibility::~UnitAccessibility()
+{
+    for (QWidget* view : {static_cast<QWidget*>(window->surfaceWindow()),
+                          static_cast<QWidget*>(window->offlineWindow())}) {
+        view->setProperty(contextProperty, QVariant());
+    }
+}
+
+void UnitAccessibility::installFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&createInterface);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
+UnitAccessibility* UnitAccessibility::of(const QWidget* view)
+{
+    return view
+               ? qobject_cast<UnitAccessibility*>(view->property(contextProperty).value<QObject*>())
+               : nullptr;
+}
+
+UnitAccessibility* UnitAccessibility::of(const QGraphicsItem* item)
+{
+    const QGraphicsScene* scene = item ? item->scene() : nullptr;
+    if (!scene) {
+        return nullptr;
+    }
+    for (QGraphicsView* view : scene->views()) {
+        if (UnitAccessibility* found = of(view)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* UnitAccessibility::surfaceView() const
+{
+    return window->surfaceWindow();
+}
+
+QList<QObject*> UnitAccessibility::viewParts(const QWidget* view) const
+{
+    QList<QObject*> parts;
+    const auto addWidget = [&parts](QWidget* widget) {
+        if (widget->isVisible()) {
+            parts.append(widget);
+        }
+    };
+    if (view == window->offlineWindow()) {
+        parts.append(const_cast<SpokenText*>(&offline));
+        addWidget(window->progressControl());
+        addWidget(window->retryControl());
+        parts.append(announcements->offlineNotice());
+        return parts;
+    }
+    if (view != window->surfaceWindow()) {
+        return parts;
+    }
+    Top* top = window->surfaceController();
+    for (SurfaceButton* button : {static_cast<SurfaceButton*>(top->nextToAirButton()),
+                                  static_cast<SurfaceButton*>(top->busyOutButton()),
+                                  static_cast<SurfaceButton*>(top->priorityButton()),
+                                  static_cast<SurfaceButton*>(top->autoAttendantButton())}) {
+        if (button->isVisible()) {
+            parts.append(button);
+        }
+    }
+    parts.append(const_cast<SpokenText*>(&connection));
+    addWidget(top->surfacesMenuBar());
+    Lines* lines = window->linesController();
+    for (uint i = 0; i < Lines::maxLines; ++i) {
+        if (isShown(lines->line(i))) {
+            parts.append(lines->line(i));
+        }
+    }
+    Chat* chat = window->chatController();
+    addWidget(chat->transcriptView());
+    addWidget(chat->entryLine());
+    addWidget(chat->sendControl());
+    InfoEdit* editor = window->callerEditor();
+    for (QWidget* widget : editor->fieldsInOrder()) {
+        addWidget(widget);
+    }
+    parts.append(announcements->surfaceNotice());
+    return parts;
+}
+
+QList<QObject*> UnitAccessibility::lineParts(const Line* line) const
+{
+    if (!isShown(line)) {
+        return {};
+    }
+    auto* shown = const_cast<Line*>(line);
+    return {shown->answerLamp(), shown->holdLamp(), shown->airLamp(), shown->dropItem()};
+}
+
+QObject* UnitAccessibility::holder(const QObject* part) const
+{
+    const auto found = buttons.constFind(part);
+    if (found != buttons.constEnd() && found->line) {
+        return const_cast<Line*>(found->line);
+    }
+    return window->surfaceWindow();
+}
+
+QRect UnitAccessibility::screenRect(const QGraphicsItem* item) const
+{
+    CustomGraphicsView* view = window->surfaceWindow();
+    // A tilted lamp covers its rotated rectangle; the bounds hold it.
+    const QPolygon shown = view->mapFromScene(item->mapToScene(item->boundingRect()));
+    const QRect local = shown.boundingRect();
+    return QRect(view->viewport()->mapToGlobal(local.topLeft()), local.size());
+}
+
+QString UnitAccessibility::viewName(const QWidget* view) const
+{
+    // Every unit window carries the same title; the unit tells them apart.
+    return tr("%1, %2").arg(view->windowTitle(), window->surfaceBadge().shownIdentity());
+}
+
+QString UnitAccessibility::viewDescription(const QWidget* view) const
+{
+    if (view == window->offlineWindow()) {
+        return offline.text();
+    }
+    return connection.text();
+}
+
+bool UnitAccessibility::isShown(const Line* line) const
+{
+    return const_cast<Line*>(line)->linePanel()->isVisible();
+}
+
+QString UnitAccessibility::lineName(const Line* line) const
+{
+    return tr("Line %1").arg(line->lineIndex() + 1);
+}
+
+QString UnitAccessibility::lineDescription(const Line* line) const
+{
+    auto* shown = const_cast<Line*>(line);
+    QStringList words{line->stateWords()};
+    // Colour codes 1-4 are calls, ours or remote; the others have no caller.
+    const int code = shown->linePanel()->shownColorCode();
+    if (code >= 1 && code <= 4) {
+        const LineAttributes& caller = shown->callerAttributes();
+        for (const QString& text : {caller.name, caller.location, caller.topic}) {
+            if (!text.isEmpty()) {
+                words.append(text);
+            }
+        }
+        if (caller.genderidx == 1) {
+            words.append(tr("male"));
+        } else if (caller.genderidx == 2) {
+            words.append(tr("female"));
+        }
+        if (caller.moodidx % 10 != 0) {
+            words.append(tr("mood %1").arg(InfoEdit::moodText(caller.moodidx % 10).toLower()));
+        }
+        // A ringing line is new anyway; a call says how long it has lasted.
+        if (line->currentStatus().callPhase() != LineStatus::CallPhase::Ringing) {
+            words.append(durationWords(line->elapsedSeconds()));
+        }
+    }
+    if (shown->linePanel()->showsUtility()) {
+        words.append(tr("utility line"));
+    }
+    return words.join(QStringLiteral(", "));
+}
+
+// Whole minutes: a text that changed every second would keep a screen
+// reader's cache busy for nothing.
+QString UnitAccessibility::durationWords(uint seconds) const
+{
+    const uint minutes = seconds / 60;
+    if (minutes == 0) {
+        return tr("less than a minute");
+    }
+    const uint hours = minutes / 60;
+    const uint rest = minutes % 60;
+    const QString minuteWords = rest == 1 ? tr("1 minute") : tr("%1 minutes").arg(rest);
+    if (hours == 0) {
+        return minuteWords;
+    }
+    const QString hourWords = hours == 1 ? tr("1 hour") : tr("%1 hours").arg(hours);
+    return rest == 0 ? hourWords : tr("%1 %2").arg(hourWords, minuteWords);
+}
+
+bool UnitAccessibility::isShown(const SurfaceButton* button) const
+{
+    return button->isVisible();
+}
+
+QString UnitAccessibility::buttonName(const SurfaceButton* button) const
+{
+    const auto found = buttons.constFind(button);
+    if (found == buttons.constEnd()) {
+        return buttonLabel(button);
+    }
+    const uint number = found->line ? found->line->lineIndex() + 1 : 0;
+    switch (found->kind) {
+    case Kind::Answer:
+        return tr("Answer line %1").arg(number);
+    case Kind::Hold:
+        return tr("Hold line %1").arg(number);
+    case Kind::Air:
+        return tr("Air line %1").arg(number);
+    case Kind::Drop:
+        return tr("Drop line %1").arg(number);
+    case Kind::Next:
+        return tr("Next");
+    case Kind::Busy:
+        return buttonLabel(button) == QLatin1String("BUSY") ? tr("Busy") : tr("Un-busy");
+    case Kind::Prio:
+        return tr("Priority");
+    case Kind::AutoAttendant:
+        return tr("AA, auto attendant");
+    }
+    return buttonLabel(button);
+}
+
+QString UnitAccessibility::buttonDescription(const SurfaceButton* button) const
+{
+    const QString does = button->toolTip();
+    const auto found = buttons.constFind(button);
+    const bool lamp = found != buttons.constEnd() && found->line && found->kind != Kind::Drop;
+    if (!lamp) {
+        return does;
+    }
+    return tr("%1; %2").arg(lampWords(*static_cast<const ColorButton*>(button)), does);
+}
+
+bool UnitAccessibility::isToggle(const SurfaceButton* button) const
+{
+    const auto found = buttons.constFind(button);
+    return found != buttons.constEnd() && found->kind == Kind::AutoAttendant;
+}
+
+bool UnitAccessibility::isOn(const SurfaceButton* button) const
+{
+    return isToggle(button) &&
+           static_cast<const ColorButton*>(button)->primaryColor() != ColorButton::Pale;
+}
+
+void UnitAccessibility::refresh()
+{
+    const OfflinePanel& panel = window->offlineStatus();
+    offline.setText(panel.shownDetailText().isEmpty()
+                        ? panel.shownStatusText()
+                        : tr("%1 %2").arg(panel.shownStatusText(), panel.shownDetailText()));
+    connection.setText(tr("%1: %2").arg(window->surfaceBadge().shownIdentity(),
+                                        window->surfaceBadge().shownState()));
+    // Qt passes no event on while no assistive technology listens; what
+    // was reported is compared again once one does.
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    Lines* lines = window->linesController();
+    for (uint i = 0; i < Lines::maxLines; ++i) {
+        Line* line = lines->line(i);
+        Reported now;
+        now.shown = isShown(line);
+        now.name = lineName(line);
+        now.description = lineDescription(line);
+        now.selected = line->linePanel()->isHighlighted();
+        report(line, now);
+    }
+    for (auto it = buttons.constBegin(); it != buttons.constEnd(); ++it) {
+        auto* button = static_cast<SurfaceButton*>(const_cast<QObject*>(it.key()));
+        Reported now;
+        now.shown = isShown(button);
+        now.name = buttonName(button);
+        now.description = buttonDescription(button);
+        now.on = isOn(button);
+        report(button, now);
+    }
+}
+
+void UnitAccessibility::report(QObject* part, const Reported& now)
+{
+    const auto found = reported.find(part);
+    if (found == reported.end()) {
+        // Nothing was said of it yet, so nothing has changed.
+        reported.insert(part, now);
+        return;
+    }
+    Reported& was = *found;
+    if (now.shown != was.shown) {
+        QAccessibleEvent event(part, now.shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (now.name != was.name) {
+        QAccessibleEvent event(part, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (now.description != was.description) {
+        QAccessibleEvent event(part, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (now.on != was.on || now.selected != was.selected) {
+        QAccessible::State changed;
+        changed.checked = now.on != was.on;
+        changed.selected = now.selected != was.selected;
+        QAccessibleStateChangeEvent event(part, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+    was = now;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "surface/spokentext.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+class Line;
+class QGraphicsItem;
+class QWidget;
+class SurfaceAnnouncer;
+class SurfaceButton;
+class ZAVIGui;
+
+// What a screen reader finds in a unit window, whose surface is painted on
+// a graphics scene that assistive technology cannot look into: every shown
+// line, named by its number and described by its state, caller and timer,
+// with its ANSWER, HOLD, AIR and DROP as buttons; the header's buttons and
+// the Surfaces menu; the chat and caller editor widgets; the connection's
+// state; and the announcements of SurfaceAnnouncer. The interfaces that
+// installFactory() registers ask it for their parts and texts, so there is
+// one wording of everything; refresh() tells assistive technology what
+// changed since it last looked.
+//
+// Created by the unit window after its controllers and destroyed before
+// them; its texts are children of the window's views.
+class UnitAccessibility : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UnitAccessibility(ZAVIGui* window);
+    ~UnitAccessibility() override;
+
+    // Registers the interfaces of the unit windows' parts, and of the
+    // application whose top-level list leaves out the widgets embedded in
+    // a view. Once per program is enough; later calls do nothing.
+    static void installFactory();
+    // The accessibility of the unit window a view or a scene item belongs
+    // to; null for anything else.
+    static UnitAccessibility* of(const QWidget* view);
+    static UnitAccessibility* of(const QGraphicsItem* item);
+
+    // What a view holds, in reading order: the header, the lines, the chat,
+    // the caller editor, then the notices. Hidden parts are left out.
+    QList<QObject*> viewParts(const QWidget* view) const;
+    // A shown line's ANSWER, HOLD, AIR and DROP; none for a hidden line.
+    QList<QObject*> lineParts(const Line* line) const;
+    // The line or the view a part belongs to.
+    QObject* holder(const QObject* part) const;
+    QWidget* surfaceView() const;
+    // Where the surface view shows `item` now, in screen coordinates.
+    QRect screenRect(const QGraphicsItem* item) const;
+
+    QString viewName(const QWidget* view) const;
+    QString viewDescription(const QWidget* view) const;
+    bool isShown(const Line* line) const;
+    // "Line 4".
+    QString lineName(const Line* line) const;
+    // Its state, caller and how long, e.g. "On Air, red channel, Margaret
+    // Hill, Dayton, School board vote, 13 minutes".
+    QString lineDescription(const Line* line) const;
+    bool isShown(const SurfaceButton* button) const;
+    // "Answer line 4"; the header's by their labels.
+    QString buttonName(const SurfaceButton* button) const;
+    // Its lamp in words, if it has one, and what a press does.
+    QString buttonDescription(const SurfaceButton* button) const;
+    // AA is on or off; no other button keeps a state.
+    bool isToggle(const SurfaceButton* button) const;
+    bool isOn(const SurfaceButton* button) const;
+
+    const SpokenText& connectionState() const { return connection; }
+    const SpokenText& offlineState() const { return offline; }
+    SurfaceAnnouncer* announcer() const { return announcements.get(); }
+
+public slots:
+    // Tells assistive technology what changed since the last call: shown
+    // or hidden, names, descriptions, AA's state, the selected line. A few
+    // dozen short texts per report or tick, and only while assistive
+    // technology listens.
+    void refresh();
+
+private:
+    enum class Kind { Answer, Hold, Air, Drop, Next, Busy, Prio, AutoAttendant };
+    struct ButtonRole
+    {
+        Kind kind;
+        // The line of a line's button; null for the header's.
+        const Line* line;
+    };
+    struct Reported
+    {
+        bool shown = false;
+        QString name;
+        QString description;
+        bool on = false;
+        bool selected = false;
+    };
+
+    void report(QObject* part, const Reported& now);
+    QString durationWords(uint seconds) const;
+
+    ZAVIGui* window;
+    QHash<const QObject*, ButtonRole> buttons;
+    QHash<const QObject*, Reported> reported;
+    SpokenText connection;
+    SpokenText offline;
+    std::unique_ptr<SurfaceAnnouncer> announcements;
+};

@@ -1,0 +1,681 @@
+#include "lines/line.h"
+#include "lines/lines.h"
+#include "surface/chat.h"
+#include "surface/infoedit.h"
+#include "surface/spokentext.h"
+#include "surface/surfaceannouncer.h"
+#include "surface/top.h"
+#include "surface/unitaccessibility.h"
+#include "surface/zavigui.h"
+#include "tests/support/accessibilityon.h"
+#include "tests/support/fakeunit.h"
+#include "tests/support/unitlink.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// A unit window as a screen reader finds it, through Qt's accessibility
+// interfaces, connected to a fake unit: what it exposes, what its actions
+// send, and what it tells assistive technology, caught where a platform
+// bridge would take it.
+class TestUnitAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void treeListsWhatIsShownInReadingOrder();
+    void lineReadsItsStateCallerAndTimer_data();
+    void lineReadsItsStateCallerAndTimer();
+    void hiddenPartsAreNotExposed();
+    void buttonActionDoesWhatAClickDoes_data();
+    void buttonActionDoesWhatAClickDoes();
+    void lineActionSelectsTheLine();
+    void headerButtonsTellTheirState();
+    void changesAreToldOnce();
+    void announcementsOncePerChange_data();
+    void announcementsOncePerChange();
+    void connectionTroubleIsSaid();
+    void keyHintsAreSaid();
+    void applicationListsWindowsNotEmbeddedWidgets();
+
+private:
+    // Sends each message as the unit and waits until the window took it.
+    void deliver(const QList<Message>& messages);
+    // Frames the unit received since the last call, as "name attr=value".
+    QStringList sent();
+    QAccessibleInterface* surface() const;
+    // The child of `parent` with this name, or null.
+    QAccessibleInterface* childNamed(QAccessibleInterface* parent, const QString& name) const;
+    QAccessibleInterface* lineNamed(const QString& name) const;
+    // What was announced since the last call, in order.
+    QStringList announced();
+
+    std::unique_ptr<FakeUnit> unit;
+    std::unique_ptr<ZAVIGui> gui;
+};
+
+namespace {
+
+struct Heard
+{
+    QObject* object;
+    QAccessible::Event type;
+    QString name;
+    QAccessible::State changed;
+};
+
+// Everything the program tells assistive technology, in order.
+QList<Heard> heard;
+QAccessible::UpdateHandler previousHandler = nullptr;
+
+void hear(QAccessibleEvent* event)
+{
+    Heard entry{event->object(), event->type(), QString(), QAccessible::State()};
+    if (QAccessibleInterface* iface = event->accessibleInterface()) {
+        entry.name = iface->text(QAccessible::Name);
+    }
+    if (event->type() == QAccessible::StateChanged) {
+        entry.changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+    }
+    heard.append(entry);
+}
+
+int count(QObject* object, QAccessible::Event type)
+{
+    int n = 0;
+    for (const Heard& entry : heard) {
+        if (entry.object == object && entry.type == type) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+QString describe(const Message& m)
+{
+    QStringList parts{QString::fromStdString(m.name)};
+    for (const auto& [name, value] : m.attributes) {
+        parts.append(QString::fromStdString(name + "=" + value.text()));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+Message lineStatus(const char* line, const char* status,
+                   std::initializer_list<std::pair<const char*, const char*>> more = {})
+{
+    Message m = unitMessage("line_status", {{"line_id", line}, {"status", status}});
+    for (const auto& [name, value] : more) {
+        m.attributes.set_string(name, value);
+    }
+    return m;
+}
+
+Message caller(const char* line, const char* name, const char* location, const char* topic,
+               const char* genderidx = "0", const char* moodidx = "0")
+{
+    return unitMessage("ancillary_data", {{"line_id", line},
+                                          {"name", name},
+                                          {"location", location},
+                                          {"topic", topic},
+                                          {"genderidx", genderidx},
+                                          {"moodidx", moodidx}});
+}
+
+QStringList childNames(QAccessibleInterface* iface)
+{
+    QStringList names;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        names.append(iface->child(i)->text(QAccessible::Name));
+    }
+    return names;
+}
+
+void press(QAccessibleInterface* iface)
+{
+    QVERIFY(iface);
+    QAccessibleActionInterface* action = iface->actionInterface();
+    QVERIFY(action);
+    QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    action->doAction(QAccessibleActionInterface::pressAction());
+}
+
+} // namespace
+
+void TestUnitAccessibility::initTestCase()
+{
+    // As the program does, before assistive technology first asks.
+    UnitAccessibility::installFactory();
+    previousHandler = QAccessible::installUpdateHandler(&hear);
+    QVERIFY(turnAccessibilityOn());
+}
+
+void TestUnitAccessibility::cleanupTestCase()
+{
+    QAccessible::installUpdateHandler(previousHandler);
+}
+
+void TestUnitAccessibility::init()
+{
+    unit = std::make_unique<FakeUnit>();
+    QVERIFY(unit->listen());
+    unit->answerLogins();
+    gui = std::make_unique<ZAVIGui>(unit->host(), unit->port(), "screener", "pw");
+    QTRY_VERIFY(gui->surfaceWindow()->isVisible());
+    sent();
+    heard.clear();
+}
+
+void TestUnitAccessibility::cleanup()
+{
+    gui.reset();
+    unit.reset();
+    heard.clear();
+}
+
+void TestUnitAccessibility::deliver(const QList<Message>& messages)
+{
+    IPCObject* session = &gui->ipcSession();
+    for (const Message& message : messages) {
+        using Signal = void (IPCObject::*)(const Message&);
+        const std::map<std::string, Signal> routes{
+            {"line_status", &IPCObject::recvLineStatus},
+            {"ancillary_data", &IPCObject::recvAncillaryData},
+            {"system_status", &IPCObject::recvSystemStatus},
+            {"surface_status", &IPCObject::recvSurfaceStatus},
+            {"set_config", &IPCObject::recvSetConfig},
+            {"chat_data", &IPCObject::recvChatData},
+            {"log_message", &IPCObject::recvLogMessage},
+            {"timer_tick", &IPCObject::recvTimerTick}};
+        QSignalSpy routed(session, routes.at(message.name));
+        QVERIFY(unit->send(message));
+        QVERIFY(routed.wait(5000));
+    }
+}
+
+QStringList TestUnitAccessibility::sent()
+{
+    Message marker;
+    marker.name = "zz_marker";
+    gui->ipcSession().sendMessage(marker);
+    if (!unit->waitForMessage("zz_marker")) {
+        return {"(marker lost)"};
+    }
+    QStringList out;
+    for (const Message& m : unit->received()) {
+        // The lines' own caller data resets answer states, not presses.
+        if (m.name != "zz_marker" && m.name != "ancillary_data") {
+            out.append(describe(m));
+        }
+    }
+    unit->clearReceived();
+    return out;
+}
+
+QAccessibleInterface* TestUnitAccessibility::surface() const
+{
+    return QAccessible::queryAccessibleInterface(gui->surfaceWindow());
+}
+
+QAccessibleInterface* TestUnitAccessibility::childNamed(QAccessibleInterface* parent,
+                                                        const QString& name) const
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(QAccessible::Name) == name) {
+            return parent->child(i);
+        }
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* TestUnitAccessibility::lineNamed(const QString& name) const
+{
+    return childNamed(surface(), name);
+}
+
+QStringList TestUnitAccessibility::announced()
+{
+    SurfaceAnnouncer* announcer = gui->accessibility()->announcer();
+    QStringList said;
+    for (const Heard& entry : heard) {
+        if (entry.type == QAccessible::Alert && (entry.object == announcer->surfaceNotice() ||
+                                                 entry.object == announcer->offlineNotice())) {
+            said.append(entry.name);
+        }
+    }
+    heard.clear();
+    return said;
+}
+
+void TestUnitAccessibility::treeListsWhatIsShownInReadingOrder()
+{
+    QAccessibleInterface* view = surface();
+    QVERIFY(view);
+    QCOMPARE(view->role(), QAccessible::Window);
+    QVERIFY(view->text(QAccessible::Name)
+                .contains(QStringLiteral("screener at 127.0.0.1:%1").arg(unit->port())));
+    QVERIFY(view->text(QAccessible::Description).endsWith(QStringLiteral(": Live")));
+
+    // The header, the lines top to bottom, the chat, the caller editor and
+    // the notice: the order of the surface, read left column first.
+    QStringList expected{"Next",
+                         "Busy",
+                         "Priority",
+                         "AA, auto attendant",
+                         gui->accessibility()->connectionState().text(),
+                         "Surfaces"};
+    for (int i = 1; i <= 12; ++i) {
+        expected.append(QStringLiteral("Line %1").arg(i));
+    }
+    expected << "Studio chat"
+             << "Chat message"
+             << "Send"
+             << "Caller's name"
+             << "Caller's location"
+             << "Topic of the call";
+    const QStringList names = childNames(view);
+    QCOMPARE(names.mid(0, expected.size()), expected);
+    // Qt names a box by its choice; the description says which box it is.
+    QAccessibleInterface* gender = view->child(expected.size());
+    QCOMPARE(gender->role(), QAccessible::ComboBox);
+    QVERIFY(gender->text(QAccessible::Description).startsWith(QStringLiteral("Caller's gender")));
+    QCOMPARE(names.at(expected.size() + 2), QStringLiteral("Screener's notes"));
+    QAccessibleInterface* notice = view->child(view->childCount() - 1);
+    QCOMPARE(notice->role(), QAccessible::Notification);
+    QCOMPARE(notice->object(), gui->accessibility()->announcer()->surfaceNotice());
+
+    // Every child knows its place, up and down.
+    for (int i = 0; i < view->childCount(); ++i) {
+        QCOMPARE(view->indexOfChild(view->child(i)), i);
+    }
+    QAccessibleInterface* line = lineNamed("Line 4");
+    QCOMPARE(line->role(), QAccessible::Grouping);
+    QCOMPARE(line->parent()->object(), gui->surfaceWindow());
+    QCOMPARE(childNames(line),
+             (QStringList{"Answer line 4", "Hold line 4", "Air line 4", "Drop line 4"}));
+    for (int i = 0; i < line->childCount(); ++i) {
+        QCOMPARE(line->child(i)->role(), QAccessible::Button);
+        QCOMPARE(line->child(i)->parent()->object(), line->object());
+        QCOMPARE(line->indexOfChild(line->child(i)), i);
+        QVERIFY(!line->child(i)->state().invisible);
+    }
+    // A painted button lies where the view shows it.
+    Line* fourth = gui->linesController()->line(3);
+    const QPoint lampCentre =
+        gui->surfaceWindow()->viewport()->mapToGlobal(gui->surfaceWindow()->mapFromScene(
+            fourth->answerLamp()->mapToScene(fourth->answerLamp()->boundingRect().center())));
+    QVERIFY(line->child(0)->rect().contains(lampCentre));
+
+    // The Surfaces menu is a real menu: its entries are checkable items.
+    QAccessibleInterface* bar = childNamed(view, "Surfaces");
+    QCOMPARE(bar->role(), QAccessible::MenuBar);
+    QAccessibleInterface* menu = bar->child(0);
+    QCOMPARE(menu->text(QAccessible::Name), QStringLiteral("Surfaces"));
+    QAccessibleInterface* entries = menu->child(0);
+    QCOMPARE(entries->role(), QAccessible::PopupMenu);
+    QAccessibleInterface* none = childNamed(entries, "NONE: Studio");
+    QVERIFY(none);
+    QVERIFY(none->state().checkable);
+    QVERIFY(none->state().checked);
+}
+
+void TestUnitAccessibility::lineReadsItsStateCallerAndTimer_data()
+{
+    QTest::addColumn<QList<Message>>("messages");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QStringList>("lamps");
+
+    const QString off = QStringLiteral("lamp off");
+    QTest::newRow("ringing") << QList<Message>{lineStatus("0", "ringing", {{"time", "8"}})}
+                             << "Ringing" << QStringList{"lamp blinking slowly green", off, off};
+    QTest::newRow("on air, red channel")
+        << QList<Message>{caller("0", "Margaret Hill", "Dayton", "School board vote"),
+                          lineStatus("0", "on air", {{"time", "780"}, {"location", "0"}})}
+        << "On Air, red channel, Margaret Hill, Dayton, School board vote, 13 minutes"
+        << QStringList{off, off, "lamp blinking fast red"};
+    QTest::newRow("on air, blue channel, locked")
+        << QList<Message>{caller("0", "Dev Patel", "Columbus", "Transit levy", "1"),
+                          lineStatus("0", "on air",
+                                     {{"time", "95"}, {"location", "1"}, {"locked", "true"}})}
+        << "On Air, blue channel, locked, Dev Patel, Columbus, Transit levy, male, 1 minute"
+        << QStringList{off, off, "lamp steady blue"};
+    QTest::newRow("screened hold, priority")
+        << QList<Message>{caller("0", "Rosa Alvarez", "", "Road repairs", "2", "4"),
+                          lineStatus("0", "on screened hold",
+                                     {{"time", "3725"}, {"priority", "true"}})}
+        << "On Screened Hold, priority caller, Rosa Alvarez, Road repairs, female, mood angry, "
+           "1 hour 2 minutes"
+        << QStringList{off, "lamp blinking fast green and yellow", off};
+    QTest::newRow("on hold") << QList<Message>{caller("0", "Tom", "Akron", ""),
+                                               lineStatus("0", "on hold", {{"time", "59"}})}
+                             << "On Hold, Tom, Akron, less than a minute"
+                             << QStringList{off, "lamp steady yellow", off};
+    QTest::newRow("on another console's handset")
+        << QList<Message>{lineStatus("0", "remote (on handset)", {{"time", "120"}})}
+        << "On Handset (Remote), 2 minutes" << QStringList{"lamp steady yellow", off, off};
+    QTest::newRow("idle utility line")
+        << QList<Message>{lineStatus("0", "on hook (idle)", {{"utility", "true"}})}
+        << "Idle, utility line" << QStringList{off, off, off};
+    QTest::newRow("unknown status") << QList<Message>{lineStatus("0", "on the moon")}
+                                    << "Unknown Status (on the moon)" << QStringList{off, off, off};
+}
+
+void TestUnitAccessibility::lineReadsItsStateCallerAndTimer()
+{
+    QFETCH(QList<Message>, messages);
+    QFETCH(QString, description);
+    QFETCH(QStringList, lamps);
+
+    deliver(messages);
+    QAccessibleInterface* line = lineNamed("Line 1");
+    QVERIFY(line);
+    QCOMPARE(line->text(QAccessible::Description), description);
+    const QStringList buttons{"Answer line 1", "Hold line 1", "Air line 1"};
+    for (int i = 0; i < buttons.size(); ++i) {
+        QAccessibleInterface* button = childNamed(line, buttons.at(i));
+        QVERIFY(button);
+        // The lamp first, then what a press does.
+        const QString words = button->text(QAccessible::Description);
+        QVERIFY2(words.startsWith(lamps.at(i) + QLatin1Char(';')), qPrintable(words));
+    }
+    QCOMPARE(childNamed(line, "Drop line 1")->text(QAccessible::Description),
+             QStringLiteral("DROP: end line 1's call"));
+}
+
+void TestUnitAccessibility::hiddenPartsAreNotExposed()
+{
+    // GIVEN a unit of six lines, and the window standing for a screener
+    deliver({unitMessage("system_status", {{"num_lines", "6"}}),
+             unitMessage("surface_status", {{"id", "1"}, {"online", "true"}, {"type", "screener"}}),
+             unitMessage("set_config", {{"surface", "1"}})});
+    // (the window's answer: its association)
+    sent();
+
+    // THEN lines 7 to 12 and NEXT, which a screener has not, are gone
+    const QStringList names = childNames(surface());
+    QVERIFY(names.contains("Line 6"));
+    for (int i = 7; i <= 12; ++i) {
+        QVERIFY(!names.contains(QStringLiteral("Line %1").arg(i)));
+    }
+    QVERIFY(!names.contains("Next"));
+    QVERIFY(names.contains("Busy"));
+    // and assistive technology was told they went, once each.
+    Lines* lines = gui->linesController();
+    for (uint i = 0; i < Lines::maxLines; ++i) {
+        QCOMPARE(count(lines->line(i), QAccessible::ObjectHide), i >= 6 ? 1 : 0);
+    }
+    QCOMPARE(count(gui->surfaceController()->nextToAirButton(), QAccessible::ObjectHide), 1);
+
+    // A hidden line still answers for itself, as hidden, with no buttons;
+    // its ANSWER cannot be pressed.
+    QAccessibleInterface* hidden = QAccessible::queryAccessibleInterface(lines->line(8));
+    QVERIFY(hidden->state().invisible);
+    QCOMPARE(hidden->childCount(), 0);
+    press(QAccessible::queryAccessibleInterface(lines->line(8)->answerLamp()));
+    QCOMPARE(sent(), QStringList{});
+}
+
+void TestUnitAccessibility::buttonActionDoesWhatAClickDoes_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("expected");
+
+    // The window stands for "NONE: Studio" after login: a studio surface.
+    // Line 4 rings, line 2 is on air.
+    QTest::newRow("ANSWER") << "Line 4"
+                            << "Answer line 4"
+                            << QStringList{"change_line_state command=handset line_id=3"};
+    QTest::newRow("HOLD") << "Line 4"
+                          << "Hold line 4"
+                          << QStringList{"change_line_state command=hold line_id=3"};
+    QTest::newRow("AIR") << "Line 4"
+                         << "Air line 4" << QStringList{"change_line_state command=air line_id=3"};
+    QTest::newRow("AIR on a call on air locks it")
+        << "Line 2"
+        << "Air line 2" << QStringList{"change_line_flags flag=locked line_id=1 state=true"};
+    QTest::newRow("DROP") << "Line 2"
+                          << "Drop line 2"
+                          << QStringList{"change_line_state command=drop line_id=1"};
+    QTest::newRow("NEXT") << ""
+                          << "Next"
+                          << QStringList{"change_line_state command=air line_id=priority"};
+    QTest::newRow("BUSY") << ""
+                          << "Busy"
+                          << QStringList{"change_line_state command=busy line_id=unlocked"};
+    QTest::newRow("AA") << ""
+                        << "AA, auto attendant"
+                        << QStringList{"change_global_state enabled=true state=aa"};
+    // PRIO acts on the selected line; none is selected yet.
+    QTest::newRow("PRIO with no line selected") << ""
+                                                << "Priority" << QStringList{};
+}
+
+// The same button clicked with the mouse and pressed through its accessible
+// action: the unit receives the same, which is what it should receive.
+void TestUnitAccessibility::buttonActionDoesWhatAClickDoes()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, button);
+    QFETCH(QStringList, expected);
+
+    deliver({lineStatus("3", "ringing"), lineStatus("1", "on air", {{"location", "0"}})});
+    sent();
+    QAccessibleInterface* holder = line.isEmpty() ? surface() : lineNamed(line);
+    QAccessibleInterface* target = childNamed(holder, button);
+    QVERIFY(target);
+    auto* item = qobject_cast<SurfaceButton*>(target->object());
+    QVERIFY(item);
+
+    clickItem(*gui->surfaceGraphicsScene(), *item);
+    const QStringList clicked = sent();
+    press(target);
+    const QStringList pressed = sent();
+
+    QCOMPARE(clicked, expected);
+    QCOMPARE(pressed, expected);
+}
+
+void TestUnitAccessibility::lineActionSelectsTheLine()
+{
+    QAccessibleInterface* line = lineNamed("Line 5");
+    QVERIFY(line->state().selectable);
+    QVERIFY(!line->state().selected);
+
+    press(line);
+
+    // As a click on its status box: the caller editor shows the line, whose
+    // fields now say so, and PRIO has a line to act on.
+    QCOMPARE(gui->callerEditor()->shownLine(), 4);
+    QVERIFY(line->state().selected);
+    QCOMPARE(count(line->object(), QAccessible::StateChanged), 1);
+    QVERIFY(heard.last().changed.selected);
+    QCOMPARE(gui->callerEditor()->nameField()->accessibleDescription(),
+             QStringLiteral("Caller's name, line 5; each change goes to the unit at once"));
+    press(childNamed(surface(), "Priority"));
+    QCOMPARE(sent(), QStringList{"change_line_flags flag=priority line_id=4 state=true"});
+}
+
+void TestUnitAccessibility::headerButtonsTellTheirState()
+{
+    QAccessibleInterface* aa = childNamed(surface(), "AA, auto attendant");
+    QVERIFY(aa->state().checkable);
+    QVERIFY(!aa->state().checked);
+
+    // WHEN the unit turns the auto attendant on and busies the lines out
+    const Message status =
+        unitMessage("system_status", {{"aa_enabled", "true"}, {"busied_out", "true"}});
+    deliver({status});
+
+    // THEN AA is checked and says so, BUSY reads as UN-BUSY does,
+    QVERIFY(aa->state().checked);
+    QVERIFY(aa->text(QAccessible::Description).contains(QStringLiteral("auto attendant on")));
+    QAccessibleInterface* busy = childNamed(surface(), "Un-busy");
+    QVERIFY(busy);
+    QCOMPARE(busy->object(), gui->surfaceController()->busyOutButton());
+    // and each change is told once, also when the unit repeats itself.
+    deliver({status});
+    QCOMPARE(count(aa->object(), QAccessible::StateChanged), 1);
+    QCOMPARE(count(busy->object(), QAccessible::NameChanged), 1);
+    press(busy);
+    QCOMPARE(sent(), QStringList{"change_line_state command=unbusy line_id=unlocked"});
+}
+
+void TestUnitAccessibility::changesAreToldOnce()
+{
+    Line* first = gui->linesController()->line(0);
+    deliver(
+        {caller("0", "Ann", "Leeds", "Bus fares"), lineStatus("0", "on hold", {{"time", "118"}})});
+    heard.clear();
+
+    // A tick within the same minute changes nothing a screen reader reads;
+    deliver({unitMessage("timer_tick", {})});
+    QCOMPARE(count(first, QAccessible::DescriptionChanged), 0);
+    // the next one makes it two minutes.
+    deliver({unitMessage("timer_tick", {})});
+    QCOMPARE(count(first, QAccessible::DescriptionChanged), 1);
+
+    // Going on air changes the line and the lamps that change, and no other.
+    heard.clear();
+    deliver({lineStatus("0", "on air", {{"time", "0"}, {"location", "1"}})});
+    QCOMPARE(count(first, QAccessible::DescriptionChanged), 1);
+    QCOMPARE(count(first->holdLamp(), QAccessible::DescriptionChanged), 1);
+    QCOMPARE(count(first->airLamp(), QAccessible::DescriptionChanged), 1);
+    QCOMPARE(count(first->answerLamp(), QAccessible::DescriptionChanged), 0);
+    QCOMPARE(count(first->dropItem(), QAccessible::DescriptionChanged), 0);
+    QCOMPARE(count(gui->linesController()->line(1), QAccessible::DescriptionChanged), 0);
+}
+
+void TestUnitAccessibility::announcementsOncePerChange_data()
+{
+    QTest::addColumn<QList<Message>>("messages");
+    QTest::addColumn<QStringList>("said");
+
+    const Message ringing = lineStatus("2", "ringing");
+    QTest::newRow("a line starts ringing, and rings again")
+        << QList<Message>{ringing, ringing, ringing} << QStringList{"Line 3 ringing"};
+    const Message onAir = lineStatus("0", "on air", {{"location", "0"}});
+    QTest::newRow("a call goes on air")
+        << QList<Message>{caller("0", "Ann", "", ""), lineStatus("0", "on hold"), onAir, onAir,
+                          lineStatus("0", "on air", {{"location", "0"}, {"locked", "true"}})}
+        << QStringList{"Line 1 on air, Ann"};
+    QTest::newRow("a call is dropped") << QList<Message>{onAir, lineStatus("0", "on hook (idle)"),
+                                                         lineStatus("0", "on hook (idle)")}
+                                       << QStringList{"Line 1 dropped"};
+    QTest::newRow("a caller hangs up while ringing")
+        << QList<Message>{ringing, lineStatus("2", "on hook (idle)")}
+        << QStringList{"Line 3 ringing", "Line 3 stopped ringing"};
+    QTest::newRow("a chat message")
+        << QList<Message>{unitMessage("chat_data", {{"from", "Producer"}, {"text", "Line 2 next"}})}
+        << QStringList{"Chat from Producer: Line 2 next"};
+    QTest::newRow("the unit refuses a press")
+        << QList<Message>{unitMessage("log_message",
+                                      {{"text", "Line 4: both air channels in use"}})}
+        << QStringList{"Line 4: both air channels in use"};
+    // A line the unit does not have makes no sound.
+    QTest::newRow("a hidden line rings")
+        << QList<Message>{unitMessage("system_status", {{"num_lines", "4"}}),
+                          lineStatus("4", "ringing"), lineStatus("4", "on air")}
+        << QStringList{};
+    // Nothing the window knew before its first report of a line is news.
+    QTest::newRow("the first report of a call on air") << QList<Message>{onAir} << QStringList{};
+}
+
+void TestUnitAccessibility::announcementsOncePerChange()
+{
+    QFETCH(QList<Message>, messages);
+    QFETCH(QStringList, said);
+
+    deliver(messages);
+    QCOMPARE(announced(), said);
+    // The notice holds the last of them for a screen reader that looks.
+    if (!said.isEmpty()) {
+        QAccessibleInterface* notice = surface()->child(surface()->childCount() - 1);
+        QCOMPARE(notice->text(QAccessible::Name), said.last());
+    }
+}
+
+void TestUnitAccessibility::connectionTroubleIsSaid()
+{
+    // GIVEN a unit that ticks every second
+    for (int i = 0; i < 3; ++i) {
+        deliver({unitMessage("timer_tick", {})});
+        QTest::qWait(1000);
+    }
+    announced();
+
+    // WHEN it falls silent, THEN that is said once, not at every second
+    QTRY_VERIFY_WITH_TIMEOUT(gui->staleMark().isVisible(), 8000);
+    QTest::qWait(1500);
+    QStringList said = announced();
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().startsWith(QStringLiteral("No data from the unit for ")),
+             qPrintable(said.first()));
+    // and once again when it talks again.
+    deliver({unitMessage("timer_tick", {})});
+    QCOMPARE(announced(), QStringList{"The unit sends again"});
+
+    // WHEN the connection is lost, THEN the offline view says so,
+    unit->closeClient();
+    QTRY_VERIFY(gui->offlineWindow()->isVisible());
+    QCOMPARE(announced(), QStringList{"Connection to the unit lost"});
+    QCOMPARE(gui->accessibility()->announcer()->offlineNotice()->text(),
+             QStringLiteral("Connection to the unit lost"));
+    // and the surface once it is back.
+    gui->retryControl()->click();
+    QTRY_VERIFY(gui->surfaceWindow()->isVisible());
+    QCOMPARE(announced(), QStringList{"Connected to the unit again"});
+}
+
+void TestUnitAccessibility::keyHintsAreSaid()
+{
+    CustomGraphicsView* view = gui->surfaceWindow();
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    view->setFocus();
+
+    // The list of keys, which only shows on the surface, is read out.
+    QTest::keyClick(view, Qt::Key_F1);
+    const QStringList keys = announced();
+    QCOMPARE(keys.size(), 1);
+    QVERIFY2(keys.first().contains(QStringLiteral("A ANSWER the selected line. ")),
+             qPrintable(keys.first()));
+    QVERIFY(keys.first().contains(QStringLiteral("S Surfaces menu")));
+
+    // So is the reminder that a second D drops the line.
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_D);
+    QCOMPARE(announced(), QStringList{"Press D again to drop line 1"});
+}
+
+void TestUnitAccessibility::applicationListsWindowsNotEmbeddedWidgets()
+{
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    QVERIFY(app);
+    QList<QObject*> windows;
+    for (int i = 0; i < app->childCount(); ++i) {
+        windows.append(app->child(i)->object());
+        QCOMPARE(app->indexOfChild(app->child(i)), i);
+    }
+    // The unit window's views are windows; the chat and the caller editor
+    // are parts of the surface view, not windows of their own.
+    QVERIFY(windows.contains(gui->surfaceWindow()));
+    QVERIFY(windows.contains(gui->offlineWindow()));
+    QVERIFY(!windows.contains(gui->chatController()->entryLine()));
+    QVERIFY(!windows.contains(gui->callerEditor()->nameField()));
+    QVERIFY(!windows.contains(gui->surfaceController()->surfacesMenuBar()));
+}
+
+QTEST_MAIN(TestUnitAccessibility)
+#include "tst_unitaccessibility.moc"
