@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/displayscaling.h"
 #include "app/mainwindow.h"
 #include "app/unitaddress.h"
 #include "surface/unitaccessibility.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
         }
     }
 
+    DisplayScaling::setUp();
     // Before the application exists: assistive technology may ask for its
     // interface as soon as it does.
     UnitAccessibility::installFactory();

@@ -56,9 +56,7 @@ bool storedAsEmptyList(const QSettings& settings)
 } // namespace
 
 UnitTableModel::UnitTableModel(QObject* parent)
-    : QAbstractTableModel(parent),
-      settings(UserSettings::organization(), UserSettings::application()),
-      vault(PasswordVault::keyFilePathFor(settings))
+    : QAbstractTableModel(parent), vault(PasswordVault::keyFilePathFor(settings))
 {
 }
 

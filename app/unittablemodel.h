@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/passwordvault.h"
+#include "surface/usersettings.h"
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QSettings>
 #include <QStringList>
 
 // The user's list of units: one row per unit with the columns
@@ -55,7 +55,7 @@ private:
     // a password that could not be decrypted it is the only copy. Empty when
     // the password has yet to be protected.
     QStringList storedPasswords;
-    QSettings settings;
+    UserSettings settings;
     PasswordVault vault;
     bool defaultPasswordReported = false;
     // load() found a "hostTable" that is no list.

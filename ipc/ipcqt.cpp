@@ -133,6 +133,5 @@ void IPCQt::fail(const char* text)
     // abort() may clear the error state, so the text and code are set after it.
     setSocketError(QAbstractSocket::UnknownSocketError);
     setErrorString(QString::fromUtf8(text));
-    // Qt forwards errorOccurred() to the older error() overload as well.
     emit errorOccurred(QAbstractSocket::UnknownSocketError);
 }

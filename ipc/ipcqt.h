@@ -30,7 +30,7 @@ public:
 public slots:
     // Delivers every complete frame of the first window. Throws nothing: a
     // failure aborts the socket, whose errorString() then holds its text, and
-    // is reported through error()/errorOccurred() as UnknownSocketError.
+    // is reported through errorOccurred() as UnknownSocketError.
     // When more than a window is buffered, the next window follows in a
     // queued pass, since no new readyRead may ever come for it.
     void read_data();

@@ -1,6 +1,7 @@
 #include "ipc/tcpkeepalive.h"
 
 #include <QAbstractSocket>
+#include <QVariant>
 
 #if defined(Q_OS_LINUX)
 #include <netinet/in.h>
@@ -10,7 +11,7 @@
 
 bool TcpKeepAlive::enable(QAbstractSocket& socket)
 {
-    socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    socket.setSocketOption(QAbstractSocket::KeepAliveOption, QVariant(1));
 #if defined(Q_OS_LINUX)
     const int fd = int(socket.socketDescriptor());
     if (fd < 0) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string toStd(const QStringRef& text)
+std::string toStd(QStringView text)
 {
     const QByteArray utf8 = text.toUtf8();
     return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));

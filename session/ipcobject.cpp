@@ -75,13 +75,9 @@ IPCObject::IPCObject()
 
     connect(channel, &QAbstractSocket::connected, this, &IPCObject::socketConnected);
     connect(channel, &QAbstractSocket::disconnected, this, &IPCObject::socketDisconnected);
-    // The channel reports its own receive failures through error(), not
-    // errorOccurred(), so this is the signal to follow.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    connect(channel, QOverload<QAbstractSocket::SocketError>::of(&QAbstractSocket::error), this,
-            &IPCObject::socketError);
-    QT_WARNING_POP
+    // The channel reports its own receive failures through errorOccurred()
+    // too; Qt 6 has no other error signal.
+    connect(channel, &QAbstractSocket::errorOccurred, this, &IPCObject::socketError);
 }
 
 IPCObject::~IPCObject()

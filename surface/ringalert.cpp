@@ -4,7 +4,6 @@
 #include "surface/usersettings.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QWidget>
 
 const char* const RingAlert::settingKey = "notifyRinging";
@@ -23,7 +22,7 @@ void RingAlert::lineRinging(uint index)
     QApplication::alert(window);
     emit attentionRequested(index);
     // Read at each ring, so the main window's switch reaches open windows.
-    const QSettings settings(UserSettings::organization(), UserSettings::application());
+    const UserSettings settings;
     if (settings.value(QLatin1String(settingKey), false).toBool()) {
         desktop.notify(tr("Line %1 is ringing").arg(index + 1),
                        tr("Unit %1, line %2").arg(unitKey).arg(index + 1));

@@ -103,7 +103,6 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
       surfaceView(&surfaceScene, nullptr), offlineScene(0, 0, 1024, 768),
       offlineView(&offlineScene, nullptr), onSurfaceBadge(surfaceBadgeRect.size()),
       onOfflineBadge(offlineBadgeRect.size()), passwordGiven(!this->password.isEmpty()),
-      settings(UserSettings::organization(), UserSettings::application()),
       unitKey(keyFor(this->address, port))
 {
     setUpView(&offlineView, &offlineScene);

@@ -5,6 +5,7 @@
 #include "surface/items/offlinepanel.h"
 #include "surface/items/stalemark.h"
 #include "surface/items/unitbadge.h"
+#include "surface/usersettings.h"
 
 #include <QGraphicsScene>
 #include <QLoggingCategory>
@@ -12,7 +13,6 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QString>
 #include <QTimer>
 
@@ -157,6 +157,6 @@ private:
     // What screen readers find and hear; deleted first, as it reads
     // everything else.
     UnitAccessibility* access = nullptr;
-    QSettings settings;
+    UserSettings settings;
     QString unitKey;
 };

@@ -1,4 +1,5 @@
 // The client's own start-up (as app/main.cpp), probed at its first paint.
+#include "app/displayscaling.h"
 #include "app/mainwindow.h"
 #include "bench/perf/firstpaintprobe.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char* argv[])
 {
+    DisplayScaling::setUp();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("zavi-desktop"));
 

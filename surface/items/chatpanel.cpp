@@ -15,7 +15,7 @@ void ChatPanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     painter->save();
     paintBackground(painter, QRectF(0, 0, 325, 325));
 
-    QFont font(QStringLiteral("Arial"), 16, 75);
+    QFont font(QStringLiteral("Arial"), 16, QFont::Bold);
     font.setStyleStrategy(QFont::PreferAntialias);
     painter->setFont(font);
     painter->setPen(Qt::black);

@@ -9,7 +9,7 @@ namespace {
 
 QFont antialiasedArial(int pointSize)
 {
-    QFont font(QStringLiteral("Arial"), pointSize, 75);
+    QFont font(QStringLiteral("Arial"), pointSize, QFont::Bold);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }

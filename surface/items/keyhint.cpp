@@ -34,7 +34,7 @@ void KeyHint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     painter->drawRoundedRect(boundingRect().adjusted(1, 1, -1, -1), 8, 8);
 
     painter->setPen(Qt::black);
-    const QFont font(QStringLiteral("Arial"), pointSize, 75);
+    const QFont font(QStringLiteral("Arial"), pointSize, QFont::Bold);
     painter->setFont(font);
     const qreal lineHeight = QFontMetricsF(font, painter->device()).height();
     const qreal top = (size.height() - lineHeight * lines.size()) / 2;

@@ -77,7 +77,7 @@ constexpr qreal hoverOutlineMargin = 2;
 
 QFont arial(int pointSize, bool bold)
 {
-    return QFont(QStringLiteral("Arial"), pointSize, bold ? 75 : 50);
+    return QFont(QStringLiteral("Arial"), pointSize, bold ? QFont::Bold : QFont::Normal);
 }
 
 // The line lays its HOLD lamp, tilted, over the panel's left end just right

@@ -37,9 +37,9 @@ void OfflinePanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     painter->drawPixmap(QPointF(362, 310), productLogoLarge);
 
     painter->setPen(Qt::black);
-    painter->setFont(QFont(QStringLiteral("Arial"), 20, 75));
+    painter->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
     painter->drawText(QRectF(262, 390, 500, 30), Qt::AlignCenter, statusText);
-    painter->setFont(QFont(QStringLiteral("Arial"), 12, 50));
+    painter->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Normal));
     painter->drawText(QRectF(262, 410, 500, 30), Qt::AlignCenter, detailText);
     painter->restore();
 }

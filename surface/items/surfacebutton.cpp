@@ -88,7 +88,7 @@ void SurfaceButton::paintButton(QPainter* painter, int height, const ColorSet& c
     painter->setBrush(colours.face);
     painter->drawEllipse(face);
 
-    QFont font(QStringLiteral("Arial"), pointSize, 75);
+    QFont font(QStringLiteral("Arial"), pointSize, QFont::Bold);
     font.setStyleStrategy(QFont::PreferAntialias);
     // "ANSWER" and "DROP" are wider than their faces in Arial; the face would
     // shave their first and last letters.

@@ -19,13 +19,13 @@ void TopPanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     painter->drawPixmap(QPointF(900, 5), makerLogoSmall);
     painter->drawPixmap(QPointF(900, 27), productLogoSmall);
 
-    QFont font(QStringLiteral("Arial"), 10, 75);
+    QFont font(QStringLiteral("Arial"), 10, QFont::Bold);
     font.setStyleStrategy(QFont::PreferAntialias);
     painter->setFont(font);
     painter->setPen(QColor(102, 102, 136));
     painter->drawText(QPointF(570, 37),
                       QStringLiteral("%1.%2").arg(QStringLiteral("3.2"), QStringLiteral("10")));
-    font.setWeight(50);
+    font.setWeight(QFont::Normal);
     painter->setFont(font);
     painter->drawText(QPointF(570, 25), QStringLiteral("Version"));
     painter->restore();

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -487,11 +486,13 @@ void TestMainWindow::closingQuitsAndSavesOnlyAtDestruction()
     });
     QTest::mouseClick(button("buttonRemove"), Qt::LeftButton);
 
-    // GIVEN a running event loop WHEN the main window is closed THEN it quits
-    QEventLoop loop;
+    // GIVEN the program's event loop running WHEN the main window is closed
+    // THEN it quits. The application's own loop: on Qt 6 quit() ends only
+    // that one, not a nested QEventLoop.
+    QObject watchdog;
     QTimer::singleShot(0, window.get(), [this] { window->close(); });
-    QTimer::singleShot(5000, &loop, [&loop] { loop.exit(42); });
-    QCOMPARE(loop.exec(), 0);
+    QTimer::singleShot(5000, &watchdog, [] { QCoreApplication::exit(42); });
+    QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!window->isVisible());
     QCOMPARE(storedUnits().size(), 2);
 

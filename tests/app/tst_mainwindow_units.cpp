@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
@@ -663,21 +662,31 @@ void TestMainWindowUnits::closingMainWindowClosesUnitWindows()
     const QByteArray firstGeometry = first->surfaceWindow()->saveGeometry();
     const QByteArray otherGeometry = other->surfaceWindow()->saveGeometry();
 
-    // WHEN the main window is closed from its event loop
+    // The controllers go with the deferred deletions at the end of the
+    // application's loop; the last state each session reported stays here.
+    QObject probe;
+    int firstState = -1;
+    int otherState = -1;
+    connect(&first->ipcSession(), &IPCObject::changedState, &probe,
+            [&](IPCObject::IPC_STATE state) { firstState = state; });
+    connect(&other->ipcSession(), &IPCObject::changedState, &probe,
+            [&](IPCObject::IPC_STATE state) { otherState = state; });
+
+    // WHEN the main window is closed from the program's event loop
     expectDebug(QStringLiteral("deleting"), {keyOf(unit)});
     expectDebug(QStringLiteral("deleting"), {keyOf(second)});
-    QEventLoop loop;
+    QObject watchdog;
     QTimer::singleShot(0, window.get(), [this] { window->close(); });
-    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });
+    QTimer::singleShot(10000, &watchdog, [] { QCoreApplication::exit(1); });
 
     // THEN the program's event loop ends ...
-    QCOMPARE(loop.exec(), 0);
+    QCOMPARE(QApplication::exec(), 0);
     // ... both geometries are stored, both sessions ended ...
     QSettings settings(settingsOrg, settingsApp);
     QCOMPARE(settings.value(keyOf(unit) + "/geometry").toByteArray(), firstGeometry);
     QCOMPARE(settings.value(keyOf(second) + "/geometry").toByteArray(), otherGeometry);
-    QCOMPARE(first->ipcSession().currentState(), int(IPCObject::IPC_DISCONNECTED));
-    QCOMPARE(other->ipcSession().currentState(), int(IPCObject::IPC_DISCONNECTED));
+    QCOMPARE(firstState, int(IPCObject::IPC_DISCONNECTED));
+    QCOMPARE(otherState, int(IPCObject::IPC_DISCONNECTED));
     QVERIFY(!window->unitWindow(keyOf(unit)) && !window->unitWindow(keyOf(second)));
     // ... and both controllers go with the deferred deletions.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -84,8 +85,11 @@ void TestRequestPasswordDialog::answers()
     QTimer::singleShot(0, this, [&] {
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("linePassword")), typed);
         if (save) {
-            QTest::mouseClick(dialog.findChild<QCheckBox*>(QStringLiteral("checkSavePassword")),
-                              Qt::LeftButton);
+            // On its box, as a user clicks it: the widget spans the dialog,
+            // so its middle may lie beyond the label (it does with Qt 6).
+            auto* check = dialog.findChild<QCheckBox*>(QStringLiteral("checkSavePassword"));
+            const int box = check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check);
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(box / 2, check->height() / 2));
         }
         auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);

@@ -84,6 +84,8 @@ private slots:
     void undecryptablePasswordIsKept();
     void defaultUnitPassword_data();
     void defaultUnitPassword();
+    void provisionedFileIsUtf8_data();
+    void provisionedFileIsUtf8();
     void headerAndFlags();
 
 private:
@@ -469,6 +471,40 @@ void TestUnitTableModel::defaultUnitPassword()
     QVERIFY(model.setDefaultUnitPassword(QString()));
     std::unique_ptr<QSettings> store(newStore());
     QVERIFY(!store->contains(QStringLiteral("defaultUnitPassword")));
+}
+
+void TestUnitTableModel::provisionedFileIsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    // What a provisioning script (or the Qt 6 build) writes, and what the
+    // Qt 5 build wrote: both must give the same password on either build.
+    QTest::newRow("raw UTF-8") << QByteArray("defaultUnitPassword=Zo\xc3\xab-\xe2\x82\xac"
+                                             "5");
+    QTest::newRow("escaped") << QByteArray("defaultUnitPassword=Zo\\xeb-\\x20ac\\x35");
+}
+
+void TestUnitTableModel::provisionedFileIsUtf8()
+{
+    // GIVEN a settings file written by hand with a clear default password
+    // that is not ASCII
+    QFETCH(QByteArray, line);
+    {
+        QFile file(settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[General]\n" + line + "\n");
+    }
+    const QString expected = QStringLiteral("Zo\u00eb-\u20ac5");
+
+    // THEN the program reads it as UTF-8, and protects it on its next save
+    UnitTableModel model;
+    model.load();
+    QCOMPARE(model.defaultUnitPassword(), expected);
+    model.save();
+    std::unique_ptr<QSettings> store(newStore());
+    QVERIFY(
+        PasswordVault::isProtected(store->value(QStringLiteral("defaultUnitPassword")).toString()));
+    UnitTableModel reloaded;
+    QCOMPARE(reloaded.defaultUnitPassword(), expected);
 }
 
 void TestUnitTableModel::headerAndFlags()

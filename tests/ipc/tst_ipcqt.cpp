@@ -106,7 +106,6 @@ private:
     IPCQt* socket = nullptr;    // owned by endpoint
     QTcpSocket* peer = nullptr; // owned by server
     std::unique_ptr<QSignalSpy> errorSpy;
-    std::unique_ptr<QSignalSpy> errorOccurredSpy;
 };
 
 void TestIPCQt::init()
@@ -116,9 +115,8 @@ void TestIPCQt::init()
     endpoint = std::make_unique<CountingEndpoint>();
     socket = new IPCQt;
     endpoint->set_channel(socket);
-    // String-based: the sessions connect to this overload, which is deprecated.
-    errorSpy = std::make_unique<QSignalSpy>(socket, SIGNAL(error(QAbstractSocket::SocketError)));
-    errorOccurredSpy = std::make_unique<QSignalSpy>(socket, &QAbstractSocket::errorOccurred);
+    // The signal the session follows, on Qt 5 and Qt 6 alike.
+    errorSpy = std::make_unique<QSignalSpy>(socket, &QAbstractSocket::errorOccurred);
 
     socket->connectToHost(QHostAddress::LocalHost, server->serverPort());
     QVERIFY(socket->waitForConnected(5000));
@@ -133,7 +131,6 @@ void TestIPCQt::cleanup()
     QCOMPARE(endpoint->unlocks, endpoint->locks);
     QCOMPARE(endpoint->depth, 0);
     errorSpy.reset();
-    errorOccurredSpy.reset();
     endpoint.reset();
     server.reset();
 }
@@ -149,7 +146,6 @@ void TestIPCQt::verifyAbortedWith(const QString& text)
     QCOMPARE(errorSpy->count(), 1);
     QCOMPARE(errorSpy->at(0).at(0).value<QAbstractSocket::SocketError>(),
              QAbstractSocket::UnknownSocketError);
-    QCOMPARE(errorOccurredSpy->count(), 1);
     QCOMPARE(socket->error(), QAbstractSocket::UnknownSocketError);
     QCOMPARE(socket->errorString(), text);
     QCOMPARE(socket->state(), QAbstractSocket::UnconnectedState);
@@ -404,7 +400,7 @@ void TestIPCQt::unopenedSocketFailsBothWays()
     CountingEndpoint idle;
     auto* unopened = new IPCQt;
     idle.set_channel(unopened);
-    QSignalSpy errors(unopened, SIGNAL(error(QAbstractSocket::SocketError)));
+    QSignalSpy errors(unopened, &QAbstractSocket::errorOccurred);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QIODevice::write.*device not open"));
     try {

@@ -255,7 +255,7 @@ void TestLine::lineNumberClearsTheHoldLamp()
     // ... one digit is drawn as it always was (Arial 16 bold, top left in
     // its box), and two keep that place and height.
     const QRectF full = bounds(inkPoints(draw([&](QPainter& painter) {
-        painter.setFont(QFont(QStringLiteral("Arial"), 16, 75));
+        painter.setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
         painter.drawText(QRectF(62, 5, 40, 18), Qt::AlignLeft | Qt::TextDontClip, digits);
     })));
     const QRectF shown = bounds(ink);

@@ -1,12 +1,14 @@
 #!/bin/sh
 # Builds the Debian package from the build directory given as $1 (version $2,
-# sources in $3), checks it with lintian and by its contents, unpacks it into
-# a temporary root, starts the unpacked program offscreen and under X, and
-# checks that every Qt plugin it loads comes with a declared dependency.
+# sources in $3, built with Qt major version $4), checks it with lintian and
+# by its contents, unpacks it into a temporary root, starts the unpacked
+# program offscreen and under X, and checks that every Qt plugin it loads
+# comes with a declared dependency.
 set -eu
 build="$1"
 version="$2"
 source="$3"
+qt="$4"
 work=$(mktemp -d)
 cleanup() {
     rm -rf "$work"
@@ -22,7 +24,7 @@ deb=$(ls "$work"/out/zavi-desktop_*.deb)
 # program links must be named; the SQLite driver of the call log is a plugin,
 # which the binaries do not show, so it is declared by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt5widgets5 libqt5network5 libqt5sql5-sqlite libsodium23 libc6; do
+for lib in "libqt${qt}widgets$qt" "libqt${qt}network$qt" "libqt${qt}sql$qt-sqlite" libsodium23 libc6; do
     echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
 # The program's version and the packaging's first revision.
@@ -120,7 +122,7 @@ run_and_list_plugins() {
         "$@" sh -c '"$1" & p=$!; sleep 4; cat /proc/$p/maps > "$2.maps" 2>/dev/null; kill $p' \
         sh "$program" "$log" > "$log" 2>&1 || true
     [ -s "$log.maps" ] || { cat "$log" >&2; fail "the program did not stay up ($*)"; }
-    grep -o '/[^ ]*/qt5/plugins/[^ ]*\.so' "$log.maps" | sort -u >> "$work/plugins"
+    grep -o "/[^ ]*/qt$qt/plugins/[^ ]*\\.so" "$log.maps" | sort -u >> "$work/plugins"
 }
 : > "$work/plugins"
 # The unpacked program starts and stays up with a settings location of its own,

@@ -9,7 +9,7 @@
 // Qt passes accessibility events on only while a screen reader's bridge has
 // turned accessibility on, which never happens on the offscreen platform.
 // Tests turn the platform's own switch, as Qt's tests do (private API, so
-// only tests use it). Link Qt5::GuiPrivate.
+// only tests use it). Link Qt${ZAVI_QT_MAJOR}::GuiPrivate.
 inline bool turnAccessibilityOn()
 {
     QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();

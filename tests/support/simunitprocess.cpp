@@ -17,6 +17,16 @@ constexpr int startTimeoutMs = 10000;
 constexpr int restartAttempts = 5;
 constexpr int maxLog = 512 * 1024;
 
+// Runs in the child between fork and exec. A test process that crashes or is
+// killed on a timeout takes the unit with it; the unit itself runs on when
+// its input closes.
+void dieWithParent()
+{
+#ifdef Q_OS_LINUX
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+}
+
 } // namespace
 
 SimUnitProcess::SimUnitProcess(QString program, QObject* parent)
@@ -29,6 +39,9 @@ SimUnitProcess::SimUnitProcess(QString program, QObject* parent)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("ZAVI_SIMUNIT_PASSWORD"));
     setProcessEnvironment(environment);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    setChildProcessModifier(dieWithParent);
+#endif
     connect(this, &QProcess::readyReadStandardError, this, [this] {
         stderrLog += readAllStandardError();
         // Only the tail is ever shown; a long test must not hoard the rest.
@@ -85,14 +98,12 @@ QByteArray SimUnitProcess::logTail(int lines) const
     return all.mid(qMax(0, all.size() - lines - 1)).join('\n');
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 void SimUnitProcess::setupChildProcess()
 {
-#ifdef Q_OS_LINUX
-    // A test process that crashes or is killed on a timeout takes the unit
-    // with it; the unit itself runs on when its input closes.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-#endif
+    dieWithParent();
 }
+#endif
 
 bool SimUnitProcess::launch(quint16 port)
 {

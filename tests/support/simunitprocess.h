@@ -36,8 +36,11 @@ public:
     // The last `lines` lines of the log, for a failure report.
     QByteArray logTail(int lines = 40) const;
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 protected:
+    // Qt 6 takes the same step as a child process modifier instead.
     void setupChildProcess() override;
+#endif
 
 private:
     bool launch(quint16 port);

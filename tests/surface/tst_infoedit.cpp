@@ -224,7 +224,7 @@ void TestInfoEdit::construction()
         const QFont font = item.widget->font();
         QCOMPARE(font.family(), QStringLiteral("Arial"));
         QCOMPARE(font.pointSize(), item.pointSize);
-        QCOMPARE(font.weight(), 50);
+        QCOMPARE(int(font.weight()), int(QFont::Normal));
         QVERIFY(font.styleStrategy() & QFont::PreferAntialias);
         QVERIFY(!item.widget->isEnabled());
     }

@@ -27,7 +27,8 @@ QImage blank(int width, int height)
     return image;
 }
 
-QPainterPath textPath(const QString& text, int weight, qreal spacingPercent, bool italic = false)
+QPainterPath textPath(const QString& text, QFont::Weight weight, qreal spacingPercent,
+                      bool italic = false)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(100);
@@ -181,7 +182,7 @@ QImage drawProductLogo(int width, int height)
                                      left, baseline, capHeight);
     const qreal gap = height * 0.22;
     // A heavier cut keeps the lower case legible in the 20-pixel logo.
-    const int nameWeight = height < 40 ? QFont::DemiBold : QFont::Normal;
+    const QFont::Weight nameWeight = height < 40 ? QFont::DemiBold : QFont::Normal;
     const QPainterPath rawName = textPath(QStringLiteral("Zaverid"), nameWeight, 100);
     QPainterPath name = placed(rawName, zavi.boundingRect().right() + gap, baseline, capHeight);
     const qreal room = width - 1 - name.boundingRect().left();

@@ -256,7 +256,7 @@ void buildButtons(Board& board)
     for (int pressed = 0; pressed < 2; ++pressed) {
         const qreal top = 30 + pressed * 200;
         QGraphicsSimpleTextItem* caption =
-            board.scene.addSimpleText(pressed ? "pressed" : "up", QFont("Arial", 9, 75));
+            board.scene.addSimpleText(pressed ? "pressed" : "up", QFont("Arial", 9, QFont::Bold));
         caption->setBrush(QColor(230, 230, 240));
         caption->setPos(20, top - 22);
         std::vector<SurfaceButton*> buttons;
@@ -300,7 +300,7 @@ void renderTile(QPainter& painter, Board& board, const QPoint& at, const QString
                 const QRectF& source = QRectF(QPointF(0, 0), sceneSize))
 {
     painter.setPen(QColor(230, 230, 240));
-    painter.setFont(QFont("Arial", 13, 75));
+    painter.setFont(QFont("Arial", 13, QFont::Bold));
     painter.drawText(QRect(at.x() + 8, at.y(), sceneSize.width() - 16, captionHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, caption);
     const QRect target(at + QPoint(0, captionHeight), sceneSize);

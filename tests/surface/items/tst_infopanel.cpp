@@ -46,7 +46,7 @@ void TestInfoPanel::titleFollowsTheLine()
     QCOMPARE(op.text, title);
     QCOMPARE(op.font.family(), QStringLiteral("Arial"));
     QCOMPARE(op.font.pointSize(), 16);
-    QCOMPARE(op.font.weight(), 75);
+    QCOMPARE(int(op.font.weight()), int(QFont::Bold));
     QVERIFY(op.font.styleStrategy() & QFont::PreferAntialias);
     QCOMPARE(op.pen.color(), QColor(Qt::black));
     // Centred in (0, 0, 325, 30).
@@ -83,7 +83,7 @@ void TestInfoPanel::labelsLineUpWithTheEditor()
     QCOMPARE(op.text, label);
     QCOMPARE(op.font.family(), QStringLiteral("Arial"));
     QCOMPARE(op.font.pointSize(), 14);
-    QCOMPARE(op.font.weight(), 75);
+    QCOMPARE(int(op.font.weight()), int(QFont::Bold));
     QVERIFY(op.font.styleStrategy() & QFont::PreferAntialias);
     // Right-aligned in (5, y, 70, 25): ends at x 75, just left of the editors,
     // and, however wide the label, whole within the box.

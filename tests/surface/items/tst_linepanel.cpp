@@ -466,7 +466,7 @@ void TestLinePanel::textsUseTheirFontsAndAlignment()
     QCOMPARE(op.text, text);
     QCOMPARE(op.font.family(), QStringLiteral("Arial"));
     QCOMPARE(op.font.pointSize(), pointSize);
-    QCOMPARE(op.font.weight(), bold ? 75 : 50);
+    QCOMPARE(int(op.font.weight()), int(bold ? QFont::Bold : QFont::Normal));
     QCOMPARE(op.pen.color(), QColor(Qt::black));
 
     // Left- or right-aligned in its region; all of them at its top.
@@ -588,7 +588,7 @@ void TestLinePanel::textsKeepTheirDescendersButNotTheirOverflow()
     numbered.setLineNumber(12);
     numbered.setUtility(false);
     const QImage image = render(numbered);
-    const QFont font(QStringLiteral("Arial"), 16, 75);
+    const QFont font(QStringLiteral("Arial"), 16, QFont::Bold);
     const QFontMetricsF metrics(font, &image);
     const qreal inkBottom = 5 + metrics.ascent() + metrics.tightBoundingRect("12").bottom();
     int lowest = -1;

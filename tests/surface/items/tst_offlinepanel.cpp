@@ -45,7 +45,7 @@ void TestOfflinePanel::statusAndDetailTexts()
     const PaintOp status = drawn.text(QStringLiteral("Login failed"));
     QCOMPARE(status.font.family(), QStringLiteral("Arial"));
     QCOMPARE(status.font.pointSize(), 20);
-    QCOMPARE(status.font.weight(), 75);
+    QCOMPARE(int(status.font.weight()), int(QFont::Bold));
     QCOMPARE(status.pen.color(), QColor(Qt::black));
     // Centred in (262, 390, 500, 30).
     QVERIFY(qAbs(status.rect.center().x() - 512) <= 1.0);
@@ -53,7 +53,7 @@ void TestOfflinePanel::statusAndDetailTexts()
 
     const PaintOp detail = drawn.text(QStringLiteral("Connection refused"));
     QCOMPARE(detail.font.pointSize(), 12);
-    QCOMPARE(detail.font.weight(), 50);
+    QCOMPARE(int(detail.font.weight()), int(QFont::Normal));
     QCOMPARE(detail.pen.color(), QColor(Qt::black));
     // Centred in (262, 410, 500, 30).
     QVERIFY(qAbs(detail.rect.center().x() - 512) <= 1.0);

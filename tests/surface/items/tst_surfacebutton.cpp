@@ -399,7 +399,7 @@ void TestSurfaceButton::label()
         QCOMPARE(op.text, drawn[i]);
         QCOMPARE(op.font.family(), QStringLiteral("Arial"));
         QCOMPARE(op.font.pointSize(), pointSize);
-        QCOMPARE(op.font.weight(), 75);
+        QCOMPARE(int(op.font.weight()), int(QFont::Bold));
         QVERIFY(op.font.styleStrategy() & QFont::PreferAntialias);
         QCOMPARE(op.pen.color(), colour);
         QVERIFY2(qAbs(op.rect.center().x() - face.center().x()) <= 1.0,

@@ -124,7 +124,7 @@ void TestSurfacePanel::commonBackground()
     QCOMPARE(title.text, QStringLiteral("Studio Chat"));
     QCOMPARE(title.font.family(), QStringLiteral("Arial"));
     QCOMPARE(title.font.pointSize(), 16);
-    QCOMPARE(title.font.weight(), 75);
+    QCOMPARE(int(title.font.weight()), int(QFont::Bold));
     QVERIFY(title.font.styleStrategy() & QFont::PreferAntialias);
     QCOMPARE(title.pen.color(), QColor(Qt::black));
     QVERIFY(qAbs(title.rect.center().x() - 162.5) <= 1.0);

@@ -50,7 +50,7 @@ void TestTextFit::labelFitsItsBox()
     const int dotsPerMeter = qRound(dpi / 0.0254);
     device.setDotsPerMeterX(dotsPerMeter);
     device.setDotsPerMeterY(dotsPerMeter);
-    QFont font(QStringLiteral("Arial"), pointSize, 75);
+    QFont font(QStringLiteral("Arial"), pointSize, QFont::Bold);
     font.setStyleStrategy(QFont::PreferAntialias);
 
     const QFont fitted = fitToWidth(font, text, width, &device);
@@ -58,7 +58,7 @@ void TestTextFit::labelFitsItsBox()
     // The same font, at most narrowed.
     QCOMPARE(fitted.family(), font.family());
     QCOMPARE(fitted.pointSize(), pointSize);
-    QCOMPARE(fitted.weight(), 75);
+    QCOMPARE(int(fitted.weight()), int(QFont::Bold));
     QCOMPARE(fitted.styleStrategy(), font.styleStrategy());
 
     // What the painter lays out there is no wider than the box, so the box's
@@ -85,7 +85,7 @@ void TestTextFit::fitFollowsTheDevice()
 {
     // Fits are remembered; one made for a screen must not be handed to a
     // denser one, nor the other way round.
-    QFont font(QStringLiteral("Arial"), 14, 75);
+    QFont font(QStringLiteral("Arial"), 14, QFont::Bold);
     font.setStyleStrategy(QFont::PreferAntialias);
     const auto deviceAt = [](int dpi) {
         QImage device(200, 100, QImage::Format_ARGB32_Premultiplied);

@@ -35,14 +35,14 @@ void TestTopPanel::paintsTheHeaderBar()
     QCOMPARE(version.origin, QPointF(570, 37));
     QCOMPARE(version.font.family(), QStringLiteral("Arial"));
     QCOMPARE(version.font.pointSize(), 10);
-    QCOMPARE(version.font.weight(), 75);
+    QCOMPARE(int(version.font.weight()), int(QFont::Bold));
     QVERIFY(version.font.styleStrategy() & QFont::PreferAntialias);
     QCOMPARE(version.pen.color(), QColor(102, 102, 136));
 
     const PaintOp word = drawn.text(QStringLiteral("Version"));
     QCOMPARE(word.origin, QPointF(570, 25));
     QCOMPARE(word.font.pointSize(), 10);
-    QCOMPARE(word.font.weight(), 50);
+    QCOMPARE(int(word.font.weight()), int(QFont::Normal));
     QVERIFY(word.font.styleStrategy() & QFont::PreferAntialias);
     QCOMPARE(word.pen.color(), QColor(102, 102, 136));
     QCOMPARE(drawn.texts().size(), 2);

@@ -1,0 +1,25 @@
+# The one place that finds Qt. Qt 5.15 is the default; -DZAVI_QT_MAJOR=6
+# builds the same sources with Qt 6 (6.4 or later). Everything else links the
+# versionless targets (Qt::Core, Qt::Widgets, ...), which both provide.
+set(ZAVI_QT_MAJOR 5 CACHE STRING "Major version of Qt to build with (5 or 6)")
+set_property(CACHE ZAVI_QT_MAJOR PROPERTY STRINGS 5 6)
+if(ZAVI_QT_MAJOR STREQUAL "5")
+    set(zavi_qt_minimum 5.15)
+elseif(ZAVI_QT_MAJOR STREQUAL "6")
+    set(zavi_qt_minimum 6.4)
+else()
+    message(FATAL_ERROR "ZAVI_QT_MAJOR must be 5 or 6, not '${ZAVI_QT_MAJOR}'")
+endif()
+
+# Svg is for the icon generator; DBus carries the desktop notifications on
+# Linux.
+set(zavi_qt_components Core Gui Widgets Network Sql Svg Test)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    list(APPEND zavi_qt_components DBus)
+endif()
+find_package(Qt${ZAVI_QT_MAJOR} ${zavi_qt_minimum} REQUIRED COMPONENTS ${zavi_qt_components})
+message(STATUS "Building with Qt ${Qt${ZAVI_QT_MAJOR}_VERSION}")
+
+# Nothing deprecated up to Qt 5.15 may be used, so that every call has a
+# Qt 6 counterpart.
+add_compile_definitions(QT_DISABLE_DEPRECATED_BEFORE=0x050F00)
