@@ -345,7 +345,7 @@
     </message>
     <message>
         <source>Rang</source>
-        <translation>Geklingelt</translation>
+        <translation>Klingeln</translation>
     </message>
     <message>
         <source>Answered</source>
@@ -1387,7 +1387,7 @@ BUSY</source>
     </message>
     <message>
         <source>%1 at %2</source>
-        <translation>%1 an %2</translation>
+        <translation>%1 auf %2</translation>
     </message>
     <message>
         <source>%1, surface %2</source>
