@@ -584,11 +584,12 @@
     <name>InfoPanel</name>
     <message>
         <source>Select a Line</source>
-        <extracomment>Title of the caller editor when no line is selected, 325 px wide, Arial 16 bold</extracomment>
+        <extracomment>Title of the caller editor before a line is selected, 325 px wide, Arial 16 bold</extracomment>
         <translation>Leitung wählen</translation>
     </message>
     <message>
         <source>Line %1 Information</source>
+        <extracomment>Title of the caller editor for the selected line, 325 px wide, Arial 16 bold</extracomment>
         <translation>Leitung %1: Anrufer</translation>
     </message>
     <message>
@@ -1072,6 +1073,7 @@
     <name>Top</name>
     <message>
         <source>NEXT</source>
+        <extracomment>Surface header button: a round face about 38 px wide in Arial 10 bold; two lines fit</extracomment>
         <translation>NÄCH-
 STER</translation>
     </message>
@@ -1081,6 +1083,7 @@ STER</translation>
     </message>
     <message>
         <source>BUSY</source>
+        <extracomment>Surface header button: a round face about 38 px wide in Arial 10 bold; two lines fit</extracomment>
         <translation>BE-
 SETZT</translation>
     </message>
@@ -1090,6 +1093,7 @@ SETZT</translation>
     </message>
     <message>
         <source>PRIO</source>
+        <extracomment>Surface header button: a round face about 33 px wide in Arial 10 bold</extracomment>
         <translation>PRIO</translation>
     </message>
     <message>
@@ -1098,6 +1102,7 @@ SETZT</translation>
     </message>
     <message>
         <source>AA</source>
+        <extracomment>Surface header lamp: a round face about 25 px wide in Arial 8 bold</extracomment>
         <translation>AA</translation>
     </message>
     <message>
@@ -1131,6 +1136,7 @@ SETZT</translation>
     <message>
         <source>UN-
 BUSY</source>
+        <extracomment>Surface header button while the lines are busied out: 38 px wide, Arial 10 bold</extracomment>
         <translation>FREI</translation>
     </message>
     <message>

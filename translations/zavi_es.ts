@@ -584,11 +584,12 @@
     <name>InfoPanel</name>
     <message>
         <source>Select a Line</source>
-        <extracomment>Title of the caller editor when no line is selected, 325 px wide, Arial 16 bold</extracomment>
+        <extracomment>Title of the caller editor before a line is selected, 325 px wide, Arial 16 bold</extracomment>
         <translation>Selecciona una línea</translation>
     </message>
     <message>
         <source>Line %1 Information</source>
+        <extracomment>Title of the caller editor for the selected line, 325 px wide, Arial 16 bold</extracomment>
         <translation>Datos de la línea %1</translation>
     </message>
     <message>
@@ -1072,6 +1073,7 @@
     <name>Top</name>
     <message>
         <source>NEXT</source>
+        <extracomment>Surface header button: a round face about 38 px wide in Arial 10 bold; two lines fit</extracomment>
         <translation>SIGUE</translation>
     </message>
     <message>
@@ -1080,6 +1082,7 @@
     </message>
     <message>
         <source>BUSY</source>
+        <extracomment>Surface header button: a round face about 38 px wide in Arial 10 bold; two lines fit</extracomment>
         <translation>OCUP.</translation>
     </message>
     <message>
@@ -1088,6 +1091,7 @@
     </message>
     <message>
         <source>PRIO</source>
+        <extracomment>Surface header button: a round face about 33 px wide in Arial 10 bold</extracomment>
         <translation>PRIO</translation>
     </message>
     <message>
@@ -1096,6 +1100,7 @@
     </message>
     <message>
         <source>AA</source>
+        <extracomment>Surface header lamp: a round face about 25 px wide in Arial 8 bold</extracomment>
         <translation>AA</translation>
     </message>
     <message>
@@ -1129,6 +1134,7 @@
     <message>
         <source>UN-
 BUSY</source>
+        <extracomment>Surface header button while the lines are busied out: 38 px wide, Arial 10 bold</extracomment>
         <translation>LIBRE</translation>
     </message>
     <message>

@@ -73,10 +73,14 @@ void InfoPanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
 
     painter->setPen(Qt::black);
     painter->setFont(antialiasedArial(16));
-    //: Title of the caller editor when no line is selected, 325 px wide, Arial 16 bold
-    const QString title = noLine ? tr("Select a Line")
-                                 //: Title of the caller editor, 325 px wide, Arial 16 bold
-                                 : tr("Line %1 Information").arg(lineIndex + 1);
+    QString title;
+    if (noLine) {
+        //: Title of the caller editor before a line is selected, 325 px wide, Arial 16 bold
+        title = tr("Select a Line");
+    } else {
+        //: Title of the caller editor for the selected line, 325 px wide, Arial 16 bold
+        title = tr("Line %1 Information").arg(lineIndex + 1);
+    }
     painter->drawText(QRectF(0, 0, 325, 30), Qt::AlignCenter, title);
 
     // The labels line up with the editor's widgets at the same heights.
