@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
@@ -29,9 +30,31 @@
 
 namespace {
 
-QString localTime(qint64 ms, const QString& format)
+// A call among earlier ones: its weekday, date and time in the program's
+// language (the default locale).
+QString shortTime(qint64 ms)
 {
-    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(format);
+    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms).toLocalTime(),
+                              QStringLiteral("ddd")) +
+           QLatin1Char(' ') + CallLogModel::readableTime(ms);
+}
+
+// A day spelled out in the program's language.
+QString longDate(qint64 ms)
+{
+    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().date(),
+                              QLocale::LongFormat);
+}
+
+// The CSV is for spreadsheets and scripts: its times keep one format in
+// every language (ISO 8601's date and time, a space between them, which
+// spreadsheets read as a time), its durations h:mm:ss; only its column
+// titles are translated.
+QString csvTime(qint64 ms)
+{
+    return ms ? QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(
+                    QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+              : QString();
 }
 
 } // namespace
@@ -73,7 +96,7 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     toEdit->setObjectName(QStringLiteral("toEdit"));
     for (QDateEdit* edit : {fromEdit, toEdit}) {
         edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        edit->setDisplayFormat(CallLogModel::dateFormat());
     }
     // Each label names its field for screen readers too.
     const auto labelled = [this, filters](const QString& text, QWidget* field) {
@@ -262,9 +285,8 @@ void CallLogWindow::updateRepeatPanel()
                 const QString topic = c.topic.isEmpty() ? tr("(no topic)") : c.topic;
                 // One arg() call: a topic holding "%3" must stay as typed.
                 items.append(tr("%1  %2  (line %3 of %4; same %5)")
-                                 .arg(localTime(c.started, QStringLiteral("ddd yyyy-MM-dd hh:mm")),
-                                      topic, QString::number(c.line + 1), c.unitKey,
-                                      place ? tr("name and location") : tr("name")));
+                                 .arg(shortTime(c.started), topic, QString::number(c.line + 1),
+                                      c.unitKey, place ? tr("name and location") : tr("name")));
             }
             const QString basis = byPlace == earlier.size() ? tr("the same name and location")
                                   : byPlace == 0
@@ -275,8 +297,7 @@ void CallLogWindow::updateRepeatPanel()
             const QString times =
                 earlier.size() == 1 ? tr("once") : tr("%1 times").arg(earlier.size());
             text = tr("%1: possible repeat caller. %2 has called %3 before (%4), last on %5")
-                       .arg(where, who, times, basis,
-                            localTime(last.started, QStringLiteral("dddd, yyyy-MM-dd")));
+                       .arg(where, who, times, basis, longDate(last.started));
             if (!last.topic.isEmpty()) {
                 text += tr(", about %1").arg(last.topic);
             }
@@ -298,9 +319,6 @@ void CallLogWindow::updateRepeatPanel()
 
 bool CallLogWindow::exportTo(const QString& path) const
 {
-    auto time = [](qint64 ms) {
-        return ms ? localTime(ms, QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
-    };
     QString text =
         CsvWriter::record({tr("Started"), tr("Unit"), tr("Line"), tr("Name"), tr("Location"),
                            tr("Topic"), tr("Notes"), tr("Gender"), tr("Mood"), tr("Rang"),
@@ -309,10 +327,11 @@ bool CallLogWindow::exportTo(const QString& path) const
     for (int row = 0; row < sorted.rowCount(); ++row) {
         const CallRecord& c = model.call(sorted.mapToSource(sorted.index(row, 0)).row());
         text += CsvWriter::record(
-            {time(c.started), c.unitKey, QString::number(c.line + 1), c.name, c.location, c.topic,
-             c.notes, c.gender, c.mood, time(c.rang), time(c.answered), time(c.onAir),
-             time(c.offAir), time(c.ended), CallLogModel::clockDuration(c.holdSeconds),
-             CallLogModel::clockDuration(c.airSeconds), CallLogModel::outcome(c)});
+            {csvTime(c.started), c.unitKey, QString::number(c.line + 1), c.name, c.location,
+             c.topic, c.notes, c.gender, c.mood, csvTime(c.rang), csvTime(c.answered),
+             csvTime(c.onAir), csvTime(c.offAir), csvTime(c.ended),
+             CallLogModel::clockDuration(c.holdSeconds), CallLogModel::clockDuration(c.airSeconds),
+             CallLogModel::outcome(c)});
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

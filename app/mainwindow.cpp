@@ -3,6 +3,7 @@
 #include "app/addunitdialog.h"
 #include "app/applogging.h"
 #include "app/calllogwindow.h"
+#include "app/languagechoice.h"
 #include "app/requestpassworddialog.h"
 #include "app/unitaddress.h"
 #include "calllog/callrecorder.h"
@@ -11,13 +12,18 @@
 #include "surface/zavigui.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -52,14 +58,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         setObjectName(QStringLiteral("MainWindow"));
     }
     resize(468, 361);
-    setWindowTitle(tr("Orvane ZAVI Desktop Control"));
 
     centralwidget = new QWidget(this);
     centralwidget->setObjectName(QStringLiteral("centralwidget"));
     gridLayout = new QGridLayout(centralwidget);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
 
-    label = new QLabel(tr("ZAVI Zaverid Units"), centralwidget);
+    label = new QLabel(centralwidget);
     label->setObjectName(QStringLiteral("label"));
     gridLayout->addWidget(label, 0, 0, 1, 1);
 
@@ -67,42 +72,34 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     tableUnits->setObjectName(QStringLiteral("tableUnits"));
     tableUnits->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableUnits->setSortingEnabled(false);
-    tableUnits->setAccessibleName(tr("ZAVI Zaverid Units"));
-    tableUnits->setAccessibleDescription(
-        tr("Each unit with its state; Enter or a double-click connects it"));
     label->setBuddy(tableUnits);
     gridLayout->addWidget(tableUnits, 1, 0, 5, 1);
 
-    buttonConnect = new QPushButton(tr("Connect"), centralwidget);
+    buttonConnect = new QPushButton(centralwidget);
     buttonConnect->setObjectName(QStringLiteral("buttonConnect"));
     gridLayout->addWidget(buttonConnect, 1, 1, 1, 1);
 
     gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 1,
                         1, 1);
 
-    buttonAdd = new QPushButton(tr("Add"), centralwidget);
+    buttonAdd = new QPushButton(centralwidget);
     buttonAdd->setObjectName(QStringLiteral("buttonAdd"));
-    buttonAdd->setAccessibleDescription(tr("Adds a unit to the list"));
     gridLayout->addWidget(buttonAdd, 3, 1, 1, 1);
 
-    buttonRemove = new QPushButton(tr("Remove"), centralwidget);
+    buttonRemove = new QPushButton(centralwidget);
     buttonRemove->setObjectName(QStringLiteral("buttonRemove"));
-    buttonRemove->setAccessibleDescription(tr("Removes the selected unit from the list"));
     gridLayout->addWidget(buttonRemove, 4, 1, 1, 1);
 
-    buttonCallLog = new QPushButton(tr("Call Log"), centralwidget);
+    buttonCallLog = new QPushButton(centralwidget);
     buttonCallLog->setObjectName(QStringLiteral("buttonCallLog"));
-    buttonCallLog->setAccessibleDescription(tr("Opens the log of the calls of every unit"));
     gridLayout->addWidget(buttonCallLog, 5, 1, 1, 1);
 
-    checkNotifyRinging =
-        new QCheckBox(tr("Notify me when a line rings in the background"), centralwidget);
+    checkNotifyRinging = new QCheckBox(centralwidget);
     checkNotifyRinging->setObjectName(QStringLiteral("checkNotifyRinging"));
     gridLayout->addWidget(checkNotifyRinging, 6, 0, 1, 2);
 
     callLogProblem = new QLabel(centralwidget);
     callLogProblem->setObjectName(QStringLiteral("callLogProblem"));
-    callLogProblem->setAccessibleName(tr("Call log problem"));
     callLogProblem->setWordWrap(true);
     callLogProblem->setTextFormat(Qt::PlainText);
     callLogProblem->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
@@ -116,6 +113,21 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     setCentralWidget(centralwidget);
     QMetaObject::connectSlotsByName(this);
+
+    languageMenu = menuBar()->addMenu(QString());
+    languageMenu->setObjectName(QStringLiteral("languageMenu"));
+    auto* languages = new QActionGroup(languageMenu);
+    for (const QString& code : LanguageChoice::codes()) {
+        QAction* action = languageMenu->addAction(LanguageChoice::displayName(code));
+        action->setCheckable(true);
+        action->setChecked(code == language.chosen());
+        action->setData(code);
+        languages->addAction(action);
+        connect(action, &QAction::triggered, this, [this, code] { language.choose(code); });
+    }
+    languageMenu->addSeparator();
+    languageNote = languageMenu->addAction(QString());
+    languageNote->setEnabled(false);
 
     buttonConnect->setEnabled(false);
     buttonAdd->setEnabled(true);
@@ -136,7 +148,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     tableUnits->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(tableUnits, &QTableView::clicked, this, &MainWindow::handleTableSelect);
     connect(tableUnits, &QTableView::activated, this, &MainWindow::handleTableActivated);
-    buttonConnect->setToolTip(tr("Select a unit in the list first."));
+    retranslate();
 
     // Read by every unit window at each ring, so the switch acts at once.
     checkNotifyRinging->setChecked(
@@ -148,6 +160,49 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // Caller data is personal: it is kept no longer than the user chose,
     // checked now and daily while the program runs.
     callLog.setRetention(CallLogWindow::retentionDays());
+}
+
+void MainWindow::retranslate()
+{
+    setWindowTitle(tr("Orvane ZAVI Desktop Control"));
+    label->setText(tr("ZAVI Zaverid Units"));
+    tableUnits->setAccessibleName(tr("ZAVI Zaverid Units"));
+    tableUnits->setAccessibleDescription(
+        tr("Each unit with its state; Enter or a double-click connects it"));
+    buttonConnect->setText(tr("Connect"));
+    buttonAdd->setText(tr("Add"));
+    buttonAdd->setAccessibleDescription(tr("Adds a unit to the list"));
+    buttonRemove->setText(tr("Remove"));
+    buttonRemove->setAccessibleDescription(tr("Removes the selected unit from the list"));
+    buttonCallLog->setText(tr("Call Log"));
+    buttonCallLog->setAccessibleDescription(tr("Opens the log of the calls of every unit"));
+    checkNotifyRinging->setText(tr("Notify me when a line rings in the background"));
+    callLogProblem->setAccessibleName(tr("Call log problem"));
+    //: Main window menu: the language of the program's texts
+    languageMenu->setTitle(tr("&Language"));
+    const QList<QAction*> actions = languageMenu->actions();
+    for (QAction* action : actions) {
+        if (action->isCheckable()) {
+            action->setText(LanguageChoice::displayName(action->data().toString()));
+        }
+    }
+    languageNote->setText(tr("Open unit windows change language when opened again"));
+    handleTableSelect(tableUnits->currentIndex());
+    // The table's column titles come from the models, asked anew.
+    emit stateModel.headerDataChanged(Qt::Horizontal, 0, stateModel.columnCount() - 1);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        // Built anew in the new language when next opened; an open one
+        // keeps its filter, its sorting and its place on the screen.
+        if (logWindow && !logWindow->isVisible()) {
+            logWindow.reset();
+        }
+    }
+    QMainWindow::changeEvent(event);
 }
 
 MainWindow::~MainWindow()

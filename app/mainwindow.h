@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/languagechoice.h"
 #include "app/unitstatemodel.h"
 #include "app/unittablemodel.h"
 #include "calllog/calllogstore.h"
@@ -17,7 +18,9 @@
 class CallLogWindow;
 class QCheckBox;
 class QGridLayout;
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTableView;
 class ZAVIGui;
@@ -39,6 +42,7 @@ public:
     // it, as Connect does; false when no stored unit matches.
     bool connectStoredUnit(const QString& address, int port);
     CallLogStore& callLogStore() { return callLog; }
+    LanguageChoice& languageChoice() { return language; }
     // Null until the Call Log button was pressed.
     CallLogWindow* callLogWindow() const { return logWindow.get(); }
 
@@ -58,6 +62,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The openWindows key of the window that reports addr and port: the
@@ -67,7 +72,11 @@ private:
     // there; saves into the rows of that key only.
     void promptForPassword(const QString& key, const QPointer<ZAVIGui>& from);
     void showUnitState(const QString& key, const ZAVIGui* gui);
+    // Every text of the window in the language now installed.
+    void retranslate();
 
+    // First: the widgets below are built in the chosen language.
+    LanguageChoice language;
     UnitTableModel unitModel;
     // What the table shows: the unit list with each open window's state.
     UnitStateModel stateModel;
@@ -100,4 +109,6 @@ private:
     QPushButton* buttonCallLog = nullptr;
     // What is wrong with the call log, when anything is.
     QLabel* callLogProblem = nullptr;
+    QMenu* languageMenu = nullptr;
+    QAction* languageNote = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "calllog/calllogmodel.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 QString CallLogModel::duration(int seconds)
 {
@@ -22,6 +23,29 @@ QString CallLogModel::clockDuration(int seconds)
         .arg(seconds / 3600)
         .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString CallLogModel::dateFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy"))) {
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    }
+    return format;
+}
+
+QString CallLogModel::readableTime(qint64 ms)
+{
+    // The default locale is the language the program shows; the seconds
+    // tell apart the calls of one busy minute, which its short time omits.
+    const QLocale locale;
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    if (!timeFormat.contains(QLatin1Char('s'))) {
+        timeFormat.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
+    }
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
+    return locale.toString(time.date(), dateFormat()) + QLatin1Char(' ') +
+           locale.toString(time.time(), timeFormat);
 }
 
 QString CallLogModel::outcome(const CallRecord& call)
@@ -76,8 +100,7 @@ QVariant CallLogModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case Time:
         if (display) {
-            return QDateTime::fromMSecsSinceEpoch(c.started).toLocalTime().toString(
-                QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            return readableTime(c.started);
         }
         return c.started;
     case Unit:

@@ -20,6 +20,12 @@ public:
     static QString duration(int seconds);
     // h:mm:ss always, which no spreadsheet takes for a time of day.
     static QString clockDuration(int seconds);
+    // The default locale's short date with the full year, which two digits
+    // would leave to guessing in a log that may span decades.
+    static QString dateFormat();
+    // A moment as a person reads it in the program's language: that date
+    // and the locale's short time with seconds.
+    static QString readableTime(qint64 ms);
     // How the call went: in progress, aired, answered or not answered, and
     // whether its end was seen.
     static QString outcome(const CallRecord& call);

@@ -12,8 +12,8 @@ else()
 endif()
 
 # Svg is for the icon generator; DBus carries the desktop notifications on
-# Linux.
-set(zavi_qt_components Core Gui Widgets Network Sql Svg Test)
+# Linux; LinguistTools compiles the translations (translations/).
+set(zavi_qt_components Core Gui Widgets Network Sql Svg Test LinguistTools)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     list(APPEND zavi_qt_components DBus)
 endif()

@@ -32,7 +32,10 @@ function(zavi_add_qtests)
         endif()
         set(config_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
         add_test(NAME ${layer}/${name} COMMAND ${target})
-        set(environment "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${config_dir}/config;HOME=${config_dir}")
+        # The program follows the system's language: every test sees English
+        # texts whatever the developer's desktop speaks, and a test of
+        # another language sets its own.
+        set(environment "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${config_dir}/config;HOME=${config_dir};LANG=C.UTF-8;LC_ALL=C.UTF-8;LANGUAGE=")
         if(ZAVI_SANITIZE)
             list(APPEND environment ${ZAVI_SANITIZER_ENVIRONMENT})
         endif()

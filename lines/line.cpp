@@ -48,11 +48,14 @@ Line::Line(QGraphicsScene* scene, IPCObject* session, uint index)
 
     // The tooltips say what a press does; the lamps' colours are the unit's.
     const std::tuple<ColorButton*, QString, QString> lamps[] = {
-        {&answerButton, QStringLiteral("ANSWER"),
+        //: Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold
+        {&answerButton, tr("ANSWER", "lamp button"),
          tr("ANSWER: take line %1's call on the handset of the surface you stand for")},
-        {&holdButton, QStringLiteral("HOLD"),
+        //: Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold
+        {&holdButton, tr("HOLD", "lamp button"),
          tr("HOLD: put line %1's call on hold at the surface you stand for")},
-        {&airButton, QStringLiteral("AIR"),
+        //: Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold
+        {&airButton, tr("AIR", "lamp button"),
          tr("AIR: put line %1's call on air (studio surfaces only); pressed on a call on air, "
             "lock or unlock it there")}};
     for (const auto& [lamp, label, tip] : lamps) {
@@ -98,7 +101,7 @@ void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverri
         setLamp(answerButton, lampOff);
         setLamp(holdButton, lampOff);
         setLamp(airButton, lampOff);
-        showLiteral(QStringLiteral("Unknown Status (%1)").arg(status.text()));
+        showLiteral(status.stateName());
         panel.setColorCode(5);
         panel.setStateTag(QString());
         updateToolTip();
@@ -211,28 +214,32 @@ QString Line::stateWords() const
 QString Line::stateTag() const
 {
     QStringList words;
+    // The tags begin the panel's detail row in Arial 9 bold and push the
+    // caller's topic aside: translations keep them as short.
     switch (status.lampRule()) {
     case LampRule::Hold:
     case LampRule::ScreenedHold:
         if (status.isCallOfOurs()) {
-            words.append(status.lampRule() == LampRule::Hold ? tr("HOLD") : tr("SCREENED"));
+            words.append(status.lampRule() == LampRule::Hold ? tr("HOLD", "state tag")
+                                                             : tr("SCREENED", "state tag"));
         }
         if (priority) {
-            words.append(tr("PRIO"));
+            words.append(tr("PRIO", "state tag"));
         }
         break;
     case LampRule::Air:
         if (!onAirChannel()) {
-            words.append(tr("ON AIR"));
+            words.append(tr("ON AIR", "state tag"));
             break;
         }
-        words.append(locationId == 0 ? tr("AIR RED") : tr("AIR BLUE"));
+        words.append(locationId == 0 ? tr("AIR RED", "state tag") : tr("AIR BLUE", "state tag"));
         if (locked) {
-            words.append(tr("LOCKED"));
+            words.append(tr("LOCKED", "state tag"));
         }
         break;
     case LampRule::Handset:
-        words.append(handsetHere ? tr("HANDSET") : tr("HANDSET %1").arg(locationId + 1));
+        words.append(handsetHere ? tr("HANDSET", "state tag")
+                                 : tr("HANDSET %1", "state tag").arg(locationId + 1));
         break;
     case LampRule::None:
         break;
@@ -322,13 +329,16 @@ void Line::updateCallerText()
                                : QStringLiteral("%1 (%2)").arg(attributes.topic, attributes.notes);
     panel.setTexts(headline, detail);
 
-    QString mark = QStringLiteral("?");
+    //: One-letter mark on the line panel: the caller's gender is not given
+    QString mark = tr("?");
     QString meaning = tr("Caller's gender not given");
     if (attributes.genderidx == 1) {
-        mark = QStringLiteral("M");
+        //: One-letter mark on the line panel for a male caller
+        mark = tr("M");
         meaning = tr("Male caller");
     } else if (attributes.genderidx == 2) {
-        mark = QStringLiteral("F");
+        //: One-letter mark on the line panel for a female caller
+        mark = tr("F");
         meaning = tr("Female caller");
     }
     panel.setGenderMark(mark);

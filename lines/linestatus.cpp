@@ -1,5 +1,7 @@
 #include "lines/linestatus.h"
 
+#include <QCoreApplication>
+
 struct LineStatus::Row
 {
     const char* text;
@@ -28,33 +30,49 @@ constexpr Lamp greenFast{ColorButton::FastBlink, ColorButton::Green, ColorButton
 constexpr Lamp yellow{ColorButton::Steady, ColorButton::Yellow, ColorButton::Pale};
 constexpr Lamp red{ColorButton::Steady, ColorButton::Red, ColorButton::Pale};
 
-// The one table of the unit's line states.
+// The one table of the unit's line states. The first column is the unit's
+// own word and stays as it is; the titles and names are shown and
+// translated. A title is the line panel's headline: 275 px in Arial 12 bold
+// (420 px in 18 bold on a double-height line).
 const LineStatus::Row rows[] = {
-    {"on hook (idle)", "Idle", nullptr, lampOff, lampOff, R::None, 0, true, P::Idle},
-    {"disabled (loop thru)", "Line In Use", nullptr, lampOff, lampOff, R::None, 5, true, P::Idle},
-    {"disabled (busied out)", "Line Busied Out", nullptr, lampOff, lampOff, R::None, 5, true,
-     P::Idle},
-    {"ringing", "Ringing", nullptr, greenSlow, lampOff, R::None, 3, true, P::Ringing},
-    {"on hold", nullptr, "On Hold", lampOff, lampOff, R::Hold, 2, false, P::Holding},
-    {"on screened hold", nullptr, "On Screened Hold", lampOff, lampOff, R::ScreenedHold, 2, false,
-     P::Holding},
-    {"remote (on hold)", "On Hold (Remote)", nullptr, lampOff, lampOff, R::Hold, 2, true,
-     P::Holding},
-    {"remote (on screened hold)", "On Screened Hold (Remote)", nullptr, lampOff, lampOff,
-     R::ScreenedHold, 2, true, P::Holding},
-    {"on auto attendant", "Auto Attendant", nullptr, greenFast, lampOff, R::None, 3, true,
-     P::Waiting},
-    {"remote (on auto attendant)", "Auto Attendant (Remote)", nullptr, greenFast, lampOff, R::None,
-     3, true, P::Waiting},
-    {"on handset", nullptr, "On Handset", yellow, lampOff, R::Handset, 3, false, P::Talking},
-    {"remote (on handset)", "On Handset (Remote)", nullptr, yellow, lampOff, R::None, 3, true,
-     P::Talking},
-    {"on air", nullptr, "On Air", lampOff, lampOff, R::Air, 0, false, P::OnAir},
-    {"remote (on air)", "On Air (Remote)", nullptr, lampOff, red, R::None, 1, false, P::OnAir},
-    {"remote (busied out)", "Busied Out (Remote)", nullptr, lampOff, lampOff, R::None, 5, true,
-     P::Idle},
-    {"not installed", "Not Installed", nullptr, lampOff, lampOff, R::None, 5, true, P::Idle},
+    {"on hook (idle)", QT_TRANSLATE_NOOP("LineStatus", "Idle"), nullptr, lampOff, lampOff, R::None,
+     0, true, P::Idle},
+    {"disabled (loop thru)", QT_TRANSLATE_NOOP("LineStatus", "Line In Use"), nullptr, lampOff,
+     lampOff, R::None, 5, true, P::Idle},
+    {"disabled (busied out)", QT_TRANSLATE_NOOP("LineStatus", "Line Busied Out"), nullptr, lampOff,
+     lampOff, R::None, 5, true, P::Idle},
+    {"ringing", QT_TRANSLATE_NOOP("LineStatus", "Ringing"), nullptr, greenSlow, lampOff, R::None, 3,
+     true, P::Ringing},
+    {"on hold", nullptr, QT_TRANSLATE_NOOP("LineStatus", "On Hold"), lampOff, lampOff, R::Hold, 2,
+     false, P::Holding},
+    {"on screened hold", nullptr, QT_TRANSLATE_NOOP("LineStatus", "On Screened Hold"), lampOff,
+     lampOff, R::ScreenedHold, 2, false, P::Holding},
+    {"remote (on hold)", QT_TRANSLATE_NOOP("LineStatus", "On Hold (Remote)"), nullptr, lampOff,
+     lampOff, R::Hold, 2, true, P::Holding},
+    {"remote (on screened hold)", QT_TRANSLATE_NOOP("LineStatus", "On Screened Hold (Remote)"),
+     nullptr, lampOff, lampOff, R::ScreenedHold, 2, true, P::Holding},
+    {"on auto attendant", QT_TRANSLATE_NOOP("LineStatus", "Auto Attendant"), nullptr, greenFast,
+     lampOff, R::None, 3, true, P::Waiting},
+    {"remote (on auto attendant)", QT_TRANSLATE_NOOP("LineStatus", "Auto Attendant (Remote)"),
+     nullptr, greenFast, lampOff, R::None, 3, true, P::Waiting},
+    {"on handset", nullptr, QT_TRANSLATE_NOOP("LineStatus", "On Handset"), yellow, lampOff,
+     R::Handset, 3, false, P::Talking},
+    {"remote (on handset)", QT_TRANSLATE_NOOP("LineStatus", "On Handset (Remote)"), nullptr, yellow,
+     lampOff, R::None, 3, true, P::Talking},
+    {"on air", nullptr, QT_TRANSLATE_NOOP("LineStatus", "On Air"), lampOff, lampOff, R::Air, 0,
+     false, P::OnAir},
+    {"remote (on air)", QT_TRANSLATE_NOOP("LineStatus", "On Air (Remote)"), nullptr, lampOff, red,
+     R::None, 1, false, P::OnAir},
+    {"remote (busied out)", QT_TRANSLATE_NOOP("LineStatus", "Busied Out (Remote)"), nullptr,
+     lampOff, lampOff, R::None, 5, true, P::Idle},
+    {"not installed", QT_TRANSLATE_NOOP("LineStatus", "Not Installed"), nullptr, lampOff, lampOff,
+     R::None, 5, true, P::Idle},
 };
+
+QString shown(const char* text)
+{
+    return QCoreApplication::translate("LineStatus", text);
+}
 
 } // namespace
 
@@ -79,15 +97,15 @@ QStringList LineStatus::knownTexts()
 
 QString LineStatus::title() const
 {
-    return row && row->title ? QString::fromLatin1(row->title) : QString();
+    return row && row->title ? shown(row->title) : QString();
 }
 
 QString LineStatus::stateName() const
 {
     if (!row) {
-        return QStringLiteral("Unknown Status (%1)").arg(statusText);
+        return QCoreApplication::translate("LineStatus", "Unknown Status (%1)").arg(statusText);
     }
-    return QString::fromLatin1(row->title ? row->title : row->ownName);
+    return shown(row->title ? row->title : row->ownName);
 }
 
 bool LineStatus::isCallOfOurs() const

@@ -36,18 +36,21 @@ Top::Top(ZAVIGui*, QGraphicsScene* scene, QPalette* palette, IPCObject* session,
     panel.setPos(5, 5);
     scene->addItem(&panel);
 
+    //: Surface header button: a round face about 38 px wide in Arial 10 bold; two lines fit
     nextButton.setText(tr("NEXT"));
     nextButton.setToolTip(tr("NEXT: put the priority caller on air"));
     nextButton.setPos(15, 10);
     nextButton.setZValue(1);
     scene->addItem(&nextButton);
 
+    //: Surface header button: a round face about 38 px wide in Arial 10 bold; two lines fit
     busyButton.setText(tr("BUSY"));
     busyButton.setToolTip(tr("BUSY: busy out the idle lines, so new callers hear busy"));
     busyButton.setPos(70, 10);
     busyButton.setZValue(1);
     scene->addItem(&busyButton);
 
+    //: Surface header button: a round face about 33 px wide in Arial 10 bold
     prioButton.setText(tr("PRIO"));
     prioButton.setToolTip(
         tr("PRIO: make the selected line the priority caller, the one NEXT puts on air"));
@@ -56,6 +59,7 @@ Top::Top(ZAVIGui*, QGraphicsScene* scene, QPalette* palette, IPCObject* session,
     prioButton.setZValue(1);
     scene->addItem(&prioButton);
 
+    //: Surface header lamp: a round face about 25 px wide in Arial 8 bold
     aaButton.setText(tr("AA"));
     aaButton.setToolTip(tr("AA: auto attendant off"));
     aaButton.setSize(30, 30);
@@ -164,6 +168,7 @@ void Top::ipcRecvSystemStatus(const Message& message)
                                   : tr("AA: auto attendant off; press to turn it on"));
 
     busiedOut = message.attributes.get_bool(UnitAttribute::busiedOut, false);
+    //: Surface header button while the lines are busied out: 38 px wide, Arial 10 bold
     busyButton.setText(busiedOut ? tr("UN-\nBUSY") : tr("BUSY"));
     busyButton.setToolTip(busiedOut ? tr("UN-BUSY: the idle lines are busied out; press to "
                                          "take calls again")

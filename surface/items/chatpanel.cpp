@@ -19,6 +19,7 @@ void ChatPanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     font.setStyleStrategy(QFont::PreferAntialias);
     painter->setFont(font);
     painter->setPen(Qt::black);
-    painter->drawText(QRectF(0, 0, 325, 30), Qt::AlignCenter, QStringLiteral("Studio Chat"));
+    //: Title over the studio chat on the surface, 325 px wide in Arial 16 bold
+    painter->drawText(QRectF(0, 0, 325, 30), Qt::AlignCenter, tr("Studio Chat"));
     painter->restore();
 }

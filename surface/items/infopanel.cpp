@@ -14,7 +14,31 @@ QFont antialiasedArial(int pointSize)
     return font;
 }
 
+const struct
+{
+    const char* text;
+    int y;
+    Qt::Alignment alignment;
+} labelRows[] = {
+    //: Caller editor labels: a 70 px column in Arial 14 bold
+    {QT_TRANSLATE_NOOP("InfoPanel", "Name"), 50, Qt::AlignRight | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("InfoPanel", "Location"), 80, Qt::AlignRight | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("InfoPanel", "Topic"), 110, Qt::AlignRight | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("InfoPanel", "Gender"), 150, Qt::AlignRight | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("InfoPanel", "Mood"), 190, Qt::AlignRight | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("InfoPanel", "Notes"), 230, Qt::AlignRight | Qt::AlignTop},
+};
+
 } // namespace
+
+QStringList InfoPanel::fieldLabels()
+{
+    QStringList texts;
+    for (const auto& label : labelRows) {
+        texts.append(tr(label.text));
+    }
+    return texts;
+}
 
 InfoPanel::InfoPanel(QGraphicsItem* parent) : SurfacePanel(parent) {}
 
@@ -49,31 +73,25 @@ void InfoPanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
 
     painter->setPen(Qt::black);
     painter->setFont(antialiasedArial(16));
-    const QString title = noLine ? QStringLiteral("Select a Line")
-                                 : QStringLiteral("Line %1 Information").arg(lineIndex + 1);
+    QString title;
+    if (noLine) {
+        //: Title of the caller editor before a line is selected, 325 px wide, Arial 16 bold
+        title = tr("Select a Line");
+    } else {
+        //: Title of the caller editor for the selected line, 325 px wide, Arial 16 bold
+        title = tr("Line %1 Information").arg(lineIndex + 1);
+    }
     painter->drawText(QRectF(0, 0, 325, 30), Qt::AlignCenter, title);
 
     // The labels line up with the editor's widgets at the same heights.
     const QFont labelFont = antialiasedArial(14);
-    const struct
-    {
-        const char* text;
-        int y;
-        Qt::Alignment alignment;
-    } labels[] = {
-        {"Name", 50, Qt::AlignRight | Qt::AlignVCenter},
-        {"Location", 80, Qt::AlignRight | Qt::AlignVCenter},
-        {"Topic", 110, Qt::AlignRight | Qt::AlignVCenter},
-        {"Gender", 150, Qt::AlignRight | Qt::AlignVCenter},
-        {"Mood", 190, Qt::AlignRight | Qt::AlignVCenter},
-        {"Notes", 230, Qt::AlignRight | Qt::AlignTop},
-    };
-    for (const auto& label : labels) {
-        const QString text = QString::fromLatin1(label.text);
-        const QRectF box(5, label.y, 70, 25);
-        // "Location" is wider than the label column in Arial 14 bold.
-        painter->setFont(fitToWidth(labelFont, text, box.width(), painter->device()));
-        painter->drawText(box, int(label.alignment), text);
+    const QStringList texts = fieldLabels();
+    for (int i = 0; i < texts.size(); ++i) {
+        const QRectF box(labelLeft, labelRows[i].y, labelWidth, 25);
+        // "Location" is wider than the label column in Arial 14 bold, and so
+        // are several translations: narrowed, not cut.
+        painter->setFont(fitToWidth(labelFont, texts.at(i), box.width(), painter->device()));
+        painter->drawText(box, int(labelRows[i].alignment), texts.at(i));
     }
 
     painter->drawPixmap(QPointF(272, 190), emoticon(mood, true));

@@ -2,6 +2,8 @@
 
 #include "surface/items/surfacepanel.h"
 
+#include <QStringList>
+
 // Background, title and field labels of the caller information editor, with
 // the selected line's mood.
 class InfoPanel : public SurfacePanel
@@ -19,6 +21,13 @@ public:
     int shownLine() const { return lineIndex; }
     bool showsNoLine() const { return noLine; }
     int shownMood() const { return mood; }
+    // The labels beside the editor's fields, top to bottom, as painted.
+    static QStringList fieldLabels();
+
+    // The column of the field labels: each is narrowed to its width rather
+    // than cut.
+    static constexpr qreal labelLeft = 5;
+    static constexpr qreal labelWidth = 70;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,

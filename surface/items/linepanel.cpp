@@ -298,7 +298,8 @@ void LinePanel::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
 
     if (utility) {
         painter->setFont(arial(12, false));
-        drawTextIn(painter, exposed, utilityRegion(large), Qt::AlignLeft, QStringLiteral("U"));
+        //: One-letter mark on the line panel for a utility line, 20 px wide
+        drawTextIn(painter, exposed, utilityRegion(large), Qt::AlignLeft, tr("U"));
     }
 
     if (colorCode >= 1 && colorCode <= 4) {

@@ -27,6 +27,7 @@ void TopPanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
                       QStringLiteral("%1.%2").arg(QStringLiteral("3.2"), QStringLiteral("10")));
     font.setWeight(QFont::Normal);
     painter->setFont(font);
-    painter->drawText(QPointF(570, 25), QStringLiteral("Version"));
+    //: Over the version number in the surface's header, about 100 px free, Arial 10
+    painter->drawText(QPointF(570, 25), tr("Version"));
     painter->restore();
 }

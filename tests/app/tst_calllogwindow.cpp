@@ -208,6 +208,9 @@ void TestCallLogWindow::initTestCase()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
     // The main window's log goes to a test location, never the user's.
     QStandardPaths::setTestModeEnabled(true);
+    // The window shows times as the program's language writes them; these
+    // tests read them as a British studio does, whatever the machine's.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
 }
 
 void TestCallLogWindow::init()
@@ -264,8 +267,8 @@ void TestCallLogWindow::rowsNewestFirstWithProducerColumns()
     // The last seven days by default: Dee's call is older.
     QCOMPARE(column(view, CallLogModel::Name),
              QStringList({"Ann Smith", "Bob Jones", "Ann Smith", "Cy Ng", "ANN  SMITH"}));
-    const QString nine = QDateTime::fromMSecsSinceEpoch(todayAt(0, 9))
-                             .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString nine =
+        QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 09:00:00");
     QCOMPARE(cell(view, 2, CallLogModel::Time), nine);
     QCOMPARE(cell(view, 2, CallLogModel::Unit), QStringLiteral("studio:8080"));
     QCOMPARE(cell(view, 2, CallLogModel::Line), QStringLiteral("2"));
@@ -575,7 +578,8 @@ void TestCallLogWindow::repeatCallerPanel()
                  summary->text().contains(QStringLiteral("has called 2 times before (the same "
                                                          "name and location)")),
              qPrintable(summary->text()));
-    const QString lastDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString lastDate =
+        QLocale().toString(QDate::currentDate(), QStringLiteral("dddd, d MMMM yyyy"));
     QVERIFY2(summary->text().contains(lastDate), qPrintable(summary->text()));
     QVERIFY2(summary->text().endsWith(QStringLiteral("about Transit levy.")),
              qPrintable(summary->text()));
