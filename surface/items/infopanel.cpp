@@ -76,6 +76,6 @@ void InfoPanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
         painter->drawText(box, int(label.alignment), text);
     }
 
-    painter->drawPixmap(QPointF(272, 190), emoticon(mood, true));
+    drawArtwork(painter, QPointF(272, 190), emoticon(mood, true));
     painter->restore();
 }
