@@ -94,6 +94,6 @@ void InfoPanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
         painter->drawText(box, int(labelRows[i].alignment), texts.at(i));
     }
 
-    painter->drawPixmap(QPointF(272, 190), emoticon(mood, true));
+    drawArtwork(painter, QPointF(272, 190), emoticon(mood, true));
     painter->restore();
 }

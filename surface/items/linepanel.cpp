@@ -303,10 +303,9 @@ void LinePanel::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
     }
 
     if (colorCode >= 1 && colorCode <= 4) {
-        const QPixmap& face = emoticon(mood, !large);
-        if (exposed.intersects(
-                QRectF(emoticonOrigin, QSizeF(face.size()) / face.devicePixelRatioF()))) {
-            painter->drawPixmap(emoticonOrigin, face);
+        const Artwork& face = emoticon(mood, !large);
+        if (exposed.intersects(QRectF(emoticonOrigin, QSizeF(face.normal.size())))) {
+            drawArtwork(painter, emoticonOrigin, face);
         }
     }
 

@@ -31,22 +31,10 @@ bool LookCache::paint(QPainter* painter, int key, const QRectF& inkRect,
         return false;
     }
 
-    // A whole-pixel move rasterises the same; a fraction, a new scale or a
-    // new rotation does not.
-    const QTransform device = painter->deviceTransform();
-    const qreal wholeX = std::floor(device.dx());
-    const qreal wholeY = std::floor(device.dy());
-    const QTransform drawing = device * QTransform::fromTranslate(-wholeX, -wholeY);
-    const int hints = int(painter->renderHints());
-    if (!sameTransform(drawing, drawnTransform) || hints != drawnHints) {
-        clear();
-        drawnTransform = drawing;
-        drawnHints = hints;
-    }
-
     // Looks are blitted one bitmap pixel to one device pixel: the world
     // transform is dropped, which leaves the device pixel ratio and the
     // widget's place in its window.
+    const QTransform device = painter->deviceTransform();
     painter->save();
     painter->resetTransform();
     const QTransform base = painter->deviceTransform();
@@ -54,10 +42,23 @@ bool LookCache::paint(QPainter* painter, int key, const QRectF& inkRect,
         painter->restore();
         return false;
     }
+    Bank& bank = bankFor(base.m11());
+
+    // A whole-pixel move rasterises the same; a fraction, a new scale or a
+    // new rotation does not.
+    const qreal wholeX = std::floor(device.dx());
+    const qreal wholeY = std::floor(device.dy());
+    const QTransform drawing = device * QTransform::fromTranslate(-wholeX, -wholeY);
+    const int hints = int(painter->renderHints());
+    if (!sameTransform(drawing, bank.drawnTransform) || hints != bank.drawnHints) {
+        bank.clear();
+        bank.drawnTransform = drawing;
+        bank.drawnHints = hints;
+    }
 
     int slot = -1;
-    for (int i = 0; i < count; ++i) {
-        if (looks[i].key == key) {
+    for (int i = 0; i < bank.count; ++i) {
+        if (bank.looks[i].key == key) {
             slot = i;
         }
     }
@@ -73,12 +74,12 @@ bool LookCache::paint(QPainter* painter, int key, const QRectF& inkRect,
         pixmap.setDevicePixelRatio(base.m11());
 
         // Full, the look used longest ago gives way.
-        slot = count < int(looks.size()) ? count++ : 1 - lastUsed;
-        looks[slot] = Look{key, pixmap, area.topLeft()};
+        slot = bank.count < int(bank.looks.size()) ? bank.count++ : 1 - bank.lastUsed;
+        bank.looks[slot] = Look{key, pixmap, area.topLeft()};
     }
-    lastUsed = slot;
+    bank.lastUsed = slot;
 
-    const Look& look = looks[slot];
+    const Look& look = bank.looks[slot];
     painter->drawPixmap(
         base.inverted().map(QPointF(wholeX + look.offset.x(), wholeY + look.offset.y())),
         look.pixmap);
@@ -86,7 +87,30 @@ bool LookCache::paint(QPainter* painter, int key, const QRectF& inkRect,
     return true;
 }
 
+LookCache::Bank& LookCache::bankFor(qreal ratio)
+{
+    for (int i = 0; i < int(banks.size()); ++i) {
+        if (banks[i].ratio == ratio) {
+            lastBank = i;
+            return banks[i];
+        }
+    }
+    // A third ratio takes the bank used longest ago.
+    const int i = banks[0].ratio == 0 ? 0 : banks[1].ratio == 0 ? 1 : 1 - lastBank;
+    banks[i].clear();
+    banks[i].ratio = ratio;
+    lastBank = i;
+    return banks[i];
+}
+
 void LookCache::clear()
+{
+    for (Bank& bank : banks) {
+        bank.clear();
+    }
+}
+
+void LookCache::Bank::clear()
 {
     // Lines restate steady lamps with every status report: clearing nothing
     // must cost nothing (even a null QPixmap allocates).
@@ -99,5 +123,5 @@ void LookCache::clear()
 
 int LookCache::size() const
 {
-    return count;
+    return banks[0].count + banks[1].count;
 }

@@ -33,8 +33,8 @@ void OfflinePanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     painter->save();
     paintBackground(painter, QRectF(256, 240, 512, 256));
 
-    painter->drawPixmap(QPointF(362, 250), makerLogoLarge);
-    painter->drawPixmap(QPointF(362, 310), productLogoLarge);
+    drawArtwork(painter, QPointF(362, 250), makerLogoLarge);
+    drawArtwork(painter, QPointF(362, 310), productLogoLarge);
 
     painter->setPen(Qt::black);
     painter->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));

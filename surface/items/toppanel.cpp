@@ -16,8 +16,8 @@ void TopPanel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     paintBackground(painter, QRectF(0, 0, 680, 53));
     paintBackground(painter, QRectF(687, 0, 325, 53));
 
-    painter->drawPixmap(QPointF(900, 5), makerLogoSmall);
-    painter->drawPixmap(QPointF(900, 27), productLogoSmall);
+    drawArtwork(painter, QPointF(900, 5), makerLogoSmall);
+    drawArtwork(painter, QPointF(900, 27), productLogoSmall);
 
     QFont font(QStringLiteral("Arial"), 10, QFont::Bold);
     font.setStyleStrategy(QFont::PreferAntialias);

@@ -2,6 +2,8 @@
 #include "lines/lines.h"
 #include "surface/chat.h"
 #include "surface/infoedit.h"
+#include "surface/items/linepanel.h"
+#include "surface/items/toppanel.h"
 #include "surface/top.h"
 #include "surface/zavigui.h"
 #include "tests/support/fakeunit.h"
@@ -9,8 +11,10 @@
 #include <QGraphicsItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -29,6 +33,7 @@ private slots:
     void loginSendsAssociationBeforeResync();
     void typingThroughTheWindowReachesChatAndEditor();
     void controllersLeaveTheSceneBeforeIt();
+    void drawnAtTheDevicePixelRatio();
 };
 
 namespace {
@@ -41,6 +46,43 @@ void clickWidget(CustomGraphicsView* view, QWidget* widget)
     QVERIFY(proxy);
     const QPoint at = view->mapFromScene(proxy->sceneBoundingRect().center());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// The whole surface as a window at `ratio` device pixels to a pixel shows it.
+QImage renderScene(QGraphicsScene* scene, int ratio)
+{
+    QImage image(1024 * ratio, 768 * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene->render(&painter, QRectF(0, 0, 1024, 768), QRectF(0, 0, 1024, 768));
+    painter.end();
+    return image;
+}
+
+// Detail finer than a scene pixel, in a ratio-2 image over `sceneRect`: the
+// mean square of the lightness range within the 2x2 device pixels of each
+// scene pixel. A scene pixel enlarged holds one value in its four, or,
+// smoothly enlarged, a gentle slope; drawn natively, an edge falls inside it.
+// (The sum of squared steps between neighbours would not do: a blocky
+// enlargement keeps it.)
+double subpixelDetail(const QImage& image, const QRect& sceneRect)
+{
+    double total = 0;
+    for (int y = sceneRect.top(); y <= sceneRect.bottom(); ++y) {
+        for (int x = sceneRect.left(); x <= sceneRect.right(); ++x) {
+            int low = 255;
+            int high = 0;
+            for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                const int grey = qGray(image.pixel(2 * x + d.x(), 2 * y + d.y()));
+                low = std::min(low, grey);
+                high = std::max(high, grey);
+            }
+            total += (high - low) * (high - low);
+        }
+    }
+    return total / (sceneRect.width() * sceneRect.height());
 }
 
 } // namespace
@@ -135,6 +177,65 @@ void TestZAVIGuiSurface::controllersLeaveTheSceneBeforeIt()
     QCOMPARE(sceneGone.count(), 1);
     // Not leaked with the closed window.
     QVERIFY(menuBar.isNull());
+}
+
+void TestZAVIGuiSurface::drawnAtTheDevicePixelRatio()
+{
+    // GIVEN a unit window with a caller ringing on line 1, whose panel shows
+    // the caller's mood face
+    FakeUnit unit;
+    QVERIFY(unit.listen());
+    unit.answerLogins();
+    ZAVIGui gui(unit.host(), unit.port(), "screener", "pw");
+    QVERIFY(unit.waitForMessage("resync"));
+    Message status;
+    status.name = "line_status";
+    status.attributes.set_string("line_id", "0");
+    status.attributes.set_string("status", "ringing");
+    QVERIFY(unit.send(status));
+    QVERIFY(unit.waitForMessage("ancillary_data"));
+    QGraphicsScene* scene = gui.surfaceGraphicsScene();
+    LinePanel* line = nullptr;
+    for (QGraphicsItem* item : scene->items()) {
+        auto* panel = dynamic_cast<LinePanel*>(item);
+        if (panel && panel->shownLineNumber() == 1) {
+            line = panel;
+        }
+    }
+    QVERIFY(line);
+    QTRY_COMPARE(line->shownColorCode(), 3);
+    const int faceSize = line->isLarge() ? 52 : 26;
+    const QRect face = line->mapRectToScene(QRectF(133, 7, faceSize, faceSize)).toAlignedRect();
+    // "Version" and the version number on the header.
+    const QRect text = gui.surfaceController()
+                           ->headerPanel()
+                           ->mapRectToScene(QRectF(568, 12, 60, 28))
+                           .toAlignedRect();
+
+    // WHEN it is drawn on a normal screen and on one of twice the density
+    const QImage normal = renderScene(scene, 1);
+    const QImage dense = renderScene(scene, 2);
+    QCOMPARE(dense.size(), QSize(2048, 1536));
+
+    // THEN the dense drawing has the detail of a drawing made at its
+    // resolution, which the normal one smoothly enlarged lacks: neither the
+    // face nor the text is a blurred or blocky enlargement
+    const QImage enlarged =
+        normal.scaled(dense.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const struct
+    {
+        const char* what;
+        QRect area;
+    } areas[] = {{"face", face}, {"text", text}};
+    for (const auto& area : areas) {
+        const double native = subpixelDetail(dense, area.area);
+        const double blurred = subpixelDetail(enlarged, area.area);
+        QVERIFY2(native > 2 * blurred,
+                 qPrintable(QStringLiteral("%1: detail %2 against %3 enlarged")
+                                .arg(QLatin1String(area.what))
+                                .arg(native)
+                                .arg(blurred)));
+    }
 }
 
 QTEST_MAIN(TestZAVIGuiSurface)

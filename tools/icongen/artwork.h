@@ -11,10 +11,14 @@ class QPainter;
 // Mood index as the rest of the program uses it: 0 neutral .. 9 crazy.
 constexpr int moodCount = 10;
 QString moodName(int mood);
-QImage drawEmoticon(int mood, int size);
+// A face shown `size` pixels wide on the surface, drawn with `ratio` image
+// pixels to each of them for high-density screens.
+QImage drawEmoticon(int mood, int size, int ratio = 1);
 
-QImage drawMakerLogo(int width, int height);
-QImage drawProductLogo(int width, int height);
+// Logos of `width` x `height` pixels on the surface, at `ratio` image pixels
+// to each of them.
+QImage drawMakerLogo(int width, int height, int ratio = 1);
+QImage drawProductLogo(int width, int height, int ratio = 1);
 // The program's icon on a `size`-pixel square; below 32 pixels it is drawn
 // bolder, with fewer details.
 QImage drawAppIcon(int size);

@@ -297,13 +297,14 @@ QString moodName(int mood)
     return QString::fromLatin1(names[mood]);
 }
 
-QImage drawEmoticon(int mood, int size)
+QImage drawEmoticon(int mood, int size, int ratio)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * ratio, size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 52.0, size / 52.0);
+    p.scale(size * ratio / 52.0, size * ratio / 52.0);
+    // The design follows the size on the surface, not the pixel count.
     const bool small = size < 40;
     Face face{p, small, small ? 3.4 : 2.4, small ? 1.15 : 1.0};
     paintMood(face, mood);

@@ -111,11 +111,13 @@ void paintWaves(QPainter& p, QPointF origin, qreal first, qreal step, qreal widt
 
 } // namespace
 
-QImage drawMakerLogo(int width, int height)
+QImage drawMakerLogo(int width, int height, int ratio)
 {
-    QImage image = blank(width, height);
+    QImage image = blank(width * ratio, height * ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    // Laid out in surface pixels, so the double shows the same snapped layout.
+    p.scale(ratio, ratio);
 
     // Mark: a ring with an orange dot set into it at the upper right, cut
     // free of the ring by a transparent margin.
@@ -153,11 +155,13 @@ QImage drawMakerLogo(int width, int height)
     return image;
 }
 
-QImage drawProductLogo(int width, int height)
+QImage drawProductLogo(int width, int height, int ratio)
 {
-    QImage image = blank(width, height);
+    QImage image = blank(width * ratio, height * ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    // Laid out in surface pixels, so the double shows the same snapped layout.
+    p.scale(ratio, ratio);
 
     // Mark: a red key with a white handset, the product's studio phone.
     const qreal side = height * 0.9;

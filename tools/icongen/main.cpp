@@ -4,11 +4,12 @@
 //   cmake --build build --target icongen
 //   build/tools/icongen/icongen resources/icons resources/hicolor
 //
-// The first argument is the directory for the 25 resource images, the optional
-// second one the root of the desktop icon theme: the program's icon at the
-// standard sizes (<N>x<N>/apps/zavi-desktop.png, each drawn at its size) and
-// as a scalable drawing (scalable/apps/zavi-desktop.svg). Text is set in
-// DejaVu Sans, so regenerate on a machine that has it (fonts-dejavu-core).
+// The first argument is the directory for the 25 resource images and their
+// "@2x" doubles for high-density screens, the optional second one the root of
+// the desktop icon theme: the program's icon at the standard sizes
+// (<N>x<N>/apps/zavi-desktop.png, each drawn at its size) and as a scalable
+// drawing (scalable/apps/zavi-desktop.svg). Text is set in DejaVu Sans, so
+// regenerate on a machine that has it (fonts-dejavu-core).
 
 #include "artwork.h"
 
@@ -91,16 +92,24 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Each image at its size on the surface and, as "<name>@2x.png", at twice
+    // that for screens with two device pixels to a pixel (downscaled, it
+    // serves 1.5 as well).
     bool ok = true;
-    ok &= save(drawMakerLogo(300, 56), dir.filePath(QStringLiteral("orvane_logo_300.png")));
-    ok &= save(drawProductLogo(300, 61), dir.filePath(QStringLiteral("zavi_logo_300.png")));
-    ok &= save(drawMakerLogo(100, 19), dir.filePath(QStringLiteral("orvane_logo_100.png")));
-    ok &= save(drawProductLogo(100, 20), dir.filePath(QStringLiteral("zavi_logo_100.png")));
-    ok &= save(drawGear(32), dir.filePath(QStringLiteral("gear.png")));
-    for (int mood = 0; mood < moodCount; ++mood) {
-        const QString base = QStringLiteral("emoticon_") + moodName(mood);
-        ok &= save(drawEmoticon(mood, 52), dir.filePath(base + QStringLiteral(".png")));
-        ok &= save(drawEmoticon(mood, 26), dir.filePath(base + QStringLiteral("_26.png")));
+    for (int ratio : {1, 2}) {
+        const QString suffix =
+            ratio == 1 ? QStringLiteral(".png") : QStringLiteral("@%1x.png").arg(ratio);
+        const auto path = [&](const QString& name) { return dir.filePath(name + suffix); };
+        ok &= save(drawMakerLogo(300, 56, ratio), path(QStringLiteral("orvane_logo_300")));
+        ok &= save(drawProductLogo(300, 61, ratio), path(QStringLiteral("zavi_logo_300")));
+        ok &= save(drawMakerLogo(100, 19, ratio), path(QStringLiteral("orvane_logo_100")));
+        ok &= save(drawProductLogo(100, 20, ratio), path(QStringLiteral("zavi_logo_100")));
+        ok &= save(drawGear(32 * ratio), path(QStringLiteral("gear")));
+        for (int mood = 0; mood < moodCount; ++mood) {
+            const QString base = QStringLiteral("emoticon_") + moodName(mood);
+            ok &= save(drawEmoticon(mood, 52, ratio), path(base));
+            ok &= save(drawEmoticon(mood, 26, ratio), path(base + QStringLiteral("_26")));
+        }
     }
     if (args.size() == 3) {
         ok &= saveAppIcons(args.at(2));

@@ -24,18 +24,20 @@ const QRectF inkRect(-1, -1, 56, 29);
 // The two outlines of drawShape() can share an edge pixel.
 constexpr int edgeRounding = 2;
 
-QImage canvas()
+// `ratio` device pixels to a pixel, as on a high-density screen.
+QImage canvas(qreal ratio = 1)
 {
-    QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+    QImage image(int(120 * ratio), int(120 * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(QColor(204, 204, 238));
     return image;
 }
 
 // Paints through the cache with `transform`, counting renders into `draws`.
 QImage paintCached(LookCache& cache, const QTransform& transform, int key, int& draws,
-                   bool* cached = nullptr)
+                   bool* cached = nullptr, qreal ratio = 1)
 {
-    QImage image = canvas();
+    QImage image = canvas(ratio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(transform);
@@ -49,9 +51,9 @@ QImage paintCached(LookCache& cache, const QTransform& transform, int key, int& 
     return image;
 }
 
-QImage paintDirect(const QTransform& transform)
+QImage paintDirect(const QTransform& transform, qreal ratio = 1)
 {
-    QImage image = canvas();
+    QImage image = canvas(ratio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(transform);
@@ -92,6 +94,7 @@ private slots:
     void otherTransformsRedraw_data();
     void otherTransformsRedraw();
     void keepsTwoLooks();
+    void keepsLooksPerDevicePixelRatio();
     void declinesWhatABitmapCannotMatch();
 };
 
@@ -181,6 +184,45 @@ void TestLookCache::keepsTwoLooks()
     cache.clear();
     QCOMPARE(cache.size(), 0);
     paintCached(cache, t, 0, draws);
+    QCOMPARE(draws, 5);
+}
+
+void TestLookCache::keepsLooksPerDevicePixelRatio()
+{
+    // GIVEN one lamp painted alternately into windows on a normal and on a
+    // high-density screen, with the same scene transform
+    LookCache cache;
+    int draws = 0;
+    const QTransform t = placed(10.5, 60.5, 1.2, 1.2, -45);
+    QImage normal;
+    QImage dense;
+    for (int round = 0; round < 3; ++round) {
+        normal = paintCached(cache, t, 0, draws, nullptr, 1);
+        dense = paintCached(cache, t, 0, draws, nullptr, 2);
+    }
+    // THEN each ratio keeps its own look, each drawn natively at its ratio,
+    // not the other's enlarged or reduced
+    QCOMPARE(draws, 2);
+    QCOMPARE(cache.size(), 2);
+    QCOMPARE(dense.size(), QSize(240, 240));
+    QVERIFY(maxDifference(normal, paintDirect(t, 1)) <= edgeRounding);
+    QVERIFY2(maxDifference(dense, paintDirect(t, 2)) <= edgeRounding,
+             qPrintable(QString::number(maxDifference(dense, paintDirect(t, 2)))));
+
+    // A third ratio takes the place of the one painted longest ago.
+    paintCached(cache, t, 0, draws, nullptr, 1.5);
+    QCOMPARE(draws, 3);
+    paintCached(cache, t, 0, draws, nullptr, 2);
+    QCOMPARE(draws, 3);
+    paintCached(cache, t, 0, draws, nullptr, 1);
+    QCOMPARE(draws, 4);
+
+    // A new scene transform redraws only the ratio it is painted at.
+    // (Half a pixel is a whole device pixel at ratio 2: a quarter.)
+    const QTransform moved = t * QTransform::fromTranslate(0.25, 0);
+    paintCached(cache, moved, 0, draws, nullptr, 2);
+    QCOMPARE(draws, 5);
+    paintCached(cache, t, 0, draws, nullptr, 1);
     QCOMPARE(draws, 5);
 }
 

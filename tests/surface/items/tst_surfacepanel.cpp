@@ -13,7 +13,7 @@ public:
     QRectF boundingRect() const override { return QRectF(); }
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
 
-    QPixmap image(const QString& name) const
+    Artwork image(const QString& name) const
     {
         if (name == "makerLogoLarge") {
             return makerLogoLarge;
@@ -27,13 +27,25 @@ public:
         if (name == "productLogoSmall") {
             return productLogoSmall;
         }
-        return QPixmap();
+        return Artwork();
     }
-    QPixmap face(int mood, bool small) const
+    Artwork face(int mood, bool small) const
     {
         return small ? emoticonsSmall[mood] : emoticons[mood];
     }
 };
+
+// Each version holds its own file, the double at twice the size and drawn at
+// the same size on the surface.
+void compareArtwork(const SurfacePanel::Artwork& art, const QString& name, const QSize& size)
+{
+    QCOMPARE(art.normal.size(), size);
+    QCOMPARE(art.normal.toImage(), QPixmap(":/icons/" + name + ".png").toImage());
+    QCOMPARE(art.doubled.size(), size * 2);
+    QCOMPARE(art.doubled.devicePixelRatioF(), 2.0);
+    QCOMPARE(art.doubled.toImage().convertToFormat(QImage::Format_ARGB32),
+             QImage(":/icons/" + name + "@2x.png").convertToFormat(QImage::Format_ARGB32));
+}
 
 const char* const moods[10] = {"neutral", "happy",   "sad",        "crying",  "angry",
                                "rude",    "shocked", "embarassed", "eyeroll", "crazy"};
@@ -49,6 +61,8 @@ private slots:
     void loadsTheLogos();
     void loadsTheEmoticonsByMood_data();
     void loadsTheEmoticonsByMood();
+    void picksTheVersionForTheDevice_data();
+    void picksTheVersionForTheDevice();
     void commonBackground();
 };
 
@@ -58,13 +72,13 @@ void TestSurfacePanel::loadsTheLogos_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QSize>("size");
     QTest::newRow("maker large") << "makerLogoLarge"
-                                 << ":/icons/orvane_logo_300.png" << QSize(300, 56);
+                                 << "orvane_logo_300" << QSize(300, 56);
     QTest::newRow("product large") << "productLogoLarge"
-                                   << ":/icons/zavi_logo_300.png" << QSize(300, 61);
+                                   << "zavi_logo_300" << QSize(300, 61);
     QTest::newRow("maker small") << "makerLogoSmall"
-                                 << ":/icons/orvane_logo_100.png" << QSize(100, 19);
+                                 << "orvane_logo_100" << QSize(100, 19);
     QTest::newRow("product small") << "productLogoSmall"
-                                   << ":/icons/zavi_logo_100.png" << QSize(100, 20);
+                                   << "zavi_logo_100" << QSize(100, 20);
 }
 
 void TestSurfacePanel::loadsTheLogos()
@@ -74,9 +88,7 @@ void TestSurfacePanel::loadsTheLogos()
     QFETCH(QSize, size);
 
     ImagePanel panel;
-    const QPixmap loaded = panel.image(member);
-    QCOMPARE(loaded.size(), size);
-    QCOMPARE(loaded.toImage(), QPixmap(file).toImage());
+    compareArtwork(panel.image(member), file, size);
 }
 
 void TestSurfacePanel::loadsTheEmoticonsByMood_data()
@@ -93,13 +105,39 @@ void TestSurfacePanel::loadsTheEmoticonsByMood()
 
     // Each index holds its own mood's picture, in both sizes.
     ImagePanel panel;
-    const QString name = QString::fromLatin1(moods[mood]);
-    const QPixmap large = panel.face(mood, false);
-    const QPixmap small = panel.face(mood, true);
-    QCOMPARE(large.size(), QSize(52, 52));
-    QCOMPARE(small.size(), QSize(26, 26));
-    QCOMPARE(large.toImage(), QPixmap(":/icons/emoticon_" + name + ".png").toImage());
-    QCOMPARE(small.toImage(), QPixmap(":/icons/emoticon_" + name + "_26.png").toImage());
+    const QString name = "emoticon_" + QString::fromLatin1(moods[mood]);
+    compareArtwork(panel.face(mood, false), name, QSize(52, 52));
+    compareArtwork(panel.face(mood, true), name + "_26", QSize(26, 26));
+}
+
+void TestSurfacePanel::picksTheVersionForTheDevice_data()
+{
+    QTest::addColumn<QTransform>("transform");
+    QTest::addColumn<bool>("doubled");
+    QTest::newRow("ratio 1") << QTransform::fromTranslate(10.5, 3) << false;
+    QTest::newRow("ratio 2") << QTransform::fromScale(2, 2) << true;
+    QTest::newRow("ratio 1.5") << QTransform::fromScale(1.5, 1.5) << true;
+    QTest::newRow("window stretched") << QTransform::fromScale(1.25, 1.1) << true;
+    QTest::newRow("window shrunk") << QTransform::fromScale(0.8, 0.75) << false;
+    QTest::newRow("tilted, not enlarged") << QTransform().rotate(45) << false;
+}
+
+void TestSurfacePanel::picksTheVersionForTheDevice()
+{
+    QFETCH(QTransform, transform);
+    QFETCH(bool, doubled);
+
+    ImagePanel panel;
+    const SurfacePanel::Artwork art = panel.face(1, false);
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setTransform(transform);
+    const QPixmap& picked = SurfacePanel::artworkFor(art, &painter);
+    QCOMPARE(picked.cacheKey(), doubled ? art.doubled.cacheKey() : art.normal.cacheKey());
+
+    // A missing double falls back to the normal image rather than nothing.
+    const SurfacePanel::Artwork single{art.normal, QPixmap()};
+    QCOMPARE(SurfacePanel::artworkFor(single, &painter).cacheKey(), art.normal.cacheKey());
 }
 
 void TestSurfacePanel::commonBackground()
