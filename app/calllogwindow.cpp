@@ -1,5 +1,6 @@
 #include "app/calllogwindow.h"
 
+#include "app/sharedlogdialog.h"
 #include "calllog/calllogstore.h"
 #include "calllog/csvwriter.h"
 #include "surface/usersettings.h"
@@ -60,6 +61,12 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     problemLabel->setTextFormat(Qt::PlainText);
     problemLabel->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
     layout->addWidget(problemLabel);
+    sharedLabel = new QLabel(this);
+    sharedLabel->setObjectName(QStringLiteral("sharedLabel"));
+    sharedLabel->setAccessibleName(tr("Shared log"));
+    sharedLabel->setWordWrap(true);
+    sharedLabel->setTextFormat(Qt::PlainText);
+    layout->addWidget(sharedLabel);
 
     auto* filters = new QHBoxLayout;
     filterEdit = new QLineEdit(this);
@@ -143,8 +150,13 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     // Applied when the user is done with the field, not at every step of
     // its arrows on the way: a shorter time deletes calls.
     retentionEdit->setKeyboardTracking(false);
+    placeButton = new QPushButton(tr("Log Location..."), this);
+    placeButton->setObjectName(QStringLiteral("locationButton"));
+    placeButton->setAccessibleDescription(
+        tr("Chooses between the log on this PC and the station's shared log"));
     actions->addWidget(exportButton);
     actions->addWidget(clearButton);
+    actions->addWidget(placeButton);
     actions->addStretch(1);
     auto* retentionLabel = new QLabel(tr("Keep calls for:"), this);
     retentionLabel->setBuddy(retentionEdit);
@@ -165,8 +177,11 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     connect(retentionEdit, &QSpinBox::editingFinished, this, &CallLogWindow::applyRetention);
     connect(store, &CallLogStore::changed, this, &CallLogWindow::storeChanged);
     connect(store, &CallLogStore::problemChanged, this, &CallLogWindow::showProblem);
+    connect(placeButton, &QPushButton::clicked, this, &CallLogWindow::handleLocation);
+    connect(store, &CallLogStore::sharedStateChanged, this, &CallLogWindow::showSharedState);
 
     showProblem(store->problem());
+    showSharedState(store->sharedState());
     refresh();
 }
 
@@ -174,6 +189,18 @@ void CallLogWindow::showProblem(const QString& problem)
 {
     problemLabel->setText(problem);
     problemLabel->setVisible(!problem.isEmpty());
+}
+
+void CallLogWindow::showSharedState(const QString& state)
+{
+    sharedLabel->setText(state);
+    sharedLabel->setVisible(!state.isEmpty());
+}
+
+void CallLogWindow::handleLocation()
+{
+    SharedLogDialog dialog(store, this);
+    dialog.exec();
 }
 
 void CallLogWindow::applyRetention()
