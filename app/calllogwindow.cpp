@@ -328,18 +328,18 @@ bool CallLogWindow::exportTo(const QString& path) const
     auto time = [](qint64 ms) {
         return ms ? localTime(ms, QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
     };
-    QString text =
-        CsvWriter::record({tr("Started"), tr("Unit"), tr("Line"), tr("Name"), tr("Location"),
-                           tr("Topic"), tr("Notes"), tr("Gender"), tr("Mood"), tr("Rang"),
-                           tr("Answered"), tr("On Air At"), tr("Off Air At"), tr("Ended"),
-                           tr("On Hold (h:mm:ss)"), tr("On Air (h:mm:ss)"), tr("Outcome")});
+    QString text = CsvWriter::record({tr("Started"), tr("Unit"), tr("Line"), tr("Name"),
+                                      tr("Location"), tr("Topic"), tr("Notes"), tr("Gender"),
+                                      tr("Mood"), tr("Rang"), tr("Answered"), tr("On Air At"),
+                                      tr("Off Air At"), tr("Ended"), tr("On Hold (h:mm:ss)"),
+                                      tr("On Air (h:mm:ss)"), tr("Outcome"), tr("Seen By")});
     for (int row = 0; row < sorted.rowCount(); ++row) {
         const CallRecord& c = model.call(sorted.mapToSource(sorted.index(row, 0)).row());
         text += CsvWriter::record(
             {time(c.started), c.unitKey, QString::number(c.line + 1), c.name, c.location, c.topic,
              c.notes, c.gender, c.mood, time(c.rang), time(c.answered), time(c.onAir),
              time(c.offAir), time(c.ended), CallLogModel::clockDuration(c.holdSeconds),
-             CallLogModel::clockDuration(c.airSeconds), CallLogModel::outcome(c)});
+             CallLogModel::clockDuration(c.airSeconds), CallLogModel::outcome(c), c.seenBy});
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

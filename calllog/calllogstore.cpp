@@ -84,7 +84,9 @@ const char* const toVersion2[] = {
 // A uuid for each call, its idempotency key on the shared server; how often
 // it changed here and the change the server last acknowledged, so that the
 // calls still to send (the outbox) are known and sent in the order they
-// changed; this file's own id, which the server tells PCs apart by.
+// changed; this file's own id, which the server tells PCs apart by; the
+// column a shared log names the PCs that saw a call in, so that both read
+// alike.
 const char* const toVersion3[] = {
     "ALTER TABLE calls ADD COLUMN uuid TEXT",
     "UPDATE calls SET uuid = lower(hex(randomblob(16)))",
@@ -96,6 +98,7 @@ const char* const toVersion3[] = {
     "UPDATE calls SET outbox_seq = id, changed_at = COALESCE(last_seen, started)",
     "CREATE INDEX calls_by_change ON calls(outbox_seq)",
     "CREATE INDEX calls_unsent ON calls(outbox_seq) WHERE revision > sent_revision",
+    "ALTER TABLE calls ADD COLUMN seen_by TEXT NOT NULL DEFAULT ''",
     "CREATE TABLE station (id TEXT NOT NULL)",
     "INSERT INTO station VALUES (lower(hex(randomblob(16))))",
     nullptr,

@@ -5,9 +5,10 @@
 namespace {
 
 const char* const columnNames[] = {
-    "id",      "unit",   "line",         "started",     "rang",        "answered",  "on_air",
-    "off_air", "ended",  "hold_seconds", "air_seconds", "name",        "location",  "topic",
-    "notes",   "gender", "mood",         "phase",       "phase_since", "last_seen", "end_unseen"};
+    "id",          "unit",      "line",       "started",      "rang",        "answered",
+    "on_air",      "off_air",   "ended",      "hold_seconds", "air_seconds", "name",
+    "location",    "topic",     "notes",      "gender",       "mood",        "phase",
+    "phase_since", "last_seen", "end_unseen", "seen_by"};
 
 const char* const changeable[] = {"rang",       "answered",     "on_air",      "off_air",
                                   "ended",      "hold_seconds", "air_seconds", "name",
@@ -61,6 +62,7 @@ CallRecord CallRow::read(const QSqlQuery& q, int first)
     c.phaseSince = q.value(first + 18).toLongLong();
     c.lastSeen = q.value(first + 19).toLongLong();
     c.endUnseen = q.value(first + 20).toInt() != 0;
+    c.seenBy = q.value(first + 21).toString();
     return c;
 }
 

@@ -395,7 +395,7 @@ SharedLogConnection::Status SharedLogConnection::ensureSchema(SchemaAccess acces
     }
     // Every column the program reads and writes is there.
     const QString probe =
-        QStringLiteral("SELECT %1, name_key, location_key, seen_by FROM zavi.calls LIMIT 0")
+        QStringLiteral("SELECT %1, name_key, location_key FROM zavi.calls LIMIT 0")
             .arg(CallRow::columns());
     const QString probeSightings =
         QStringLiteral("SELECT uuid, call_id, station, host, revision, changed_at, started, %1"
@@ -427,15 +427,77 @@ bool SharedLogConnection::failStatement(const QSqlError& error, const QString& w
     return false;
 }
 
+// The statements of a write, prepared once for a whole batch: a prepared
+// statement costs the server a round trip of its own.
+struct SharedLogConnection::Statements
+{
+    explicit Statements(const QSqlDatabase& db)
+        : findSighting(db), lockLine(db), findCall(db), insertCall(db), upsert(db), merge(db)
+    {
+    }
+    bool prepare()
+    {
+        QStringList names{
+            QStringLiteral("uuid"), QStringLiteral("call_id"),  QStringLiteral("station"),
+            QStringLiteral("host"), QStringLiteral("revision"), QStringLiteral("changed_at"),
+            QStringLiteral("unit"), QStringLiteral("line"),     QStringLiteral("started")};
+        names.append(CallRow::changeableColumns());
+        QStringList updates;
+        for (int i = 4; i < names.size(); ++i) {
+            updates.append(QStringLiteral("%1 = EXCLUDED.%1").arg(names.at(i)));
+        }
+        return findSighting.prepare(
+                   QStringLiteral("SELECT call_id, revision FROM sightings WHERE uuid = ?")) &&
+               // Sightings of one line are matched one at a time across PCs.
+               lockLine.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), ?)")) &&
+               findCall.prepare(QStringLiteral(
+                   "SELECT id FROM calls WHERE unit = ? AND line = ?"
+                   " AND ((phase <> '' AND phase = ? AND phase_since BETWEEN ? AND ?)"
+                   "  OR started BETWEEN ? AND ?)"
+                   " AND (ended IS NULL OR end_unseen = 1 OR ended >= ?)"
+                   " AND NOT EXISTS (SELECT 1 FROM sightings s WHERE s.call_id = calls.id"
+                   "  AND s.station = ?)"
+                   " ORDER BY abs(started - ?), id LIMIT 1")) &&
+               insertCall.prepare(QStringLiteral(
+                   "INSERT INTO calls (unit, line, started) VALUES (?, ?, ?) RETURNING id")) &&
+               // Idempotent: a view older than the stored one changes nothing.
+               upsert.prepare(
+                   QStringLiteral("INSERT INTO sightings (%1) VALUES (%2) ON CONFLICT (uuid)"
+                                  " DO UPDATE SET %3 WHERE sightings.revision < EXCLUDED.revision")
+                       .arg(names.join(QLatin1String(", ")),
+                            QStringLiteral("?, ").repeated(names.size() - 1) + QLatin1Char('?'),
+                            updates.join(QLatin1String(", ")))) &&
+               merge.prepare(mergeStatement());
+    }
+    QSqlError error() const
+    {
+        for (const QSqlQuery* q :
+             {&findSighting, &lockLine, &findCall, &insertCall, &upsert, &merge}) {
+            if (q->lastError().isValid()) {
+                return q->lastError();
+            }
+        }
+        return QSqlError();
+    }
+
+    QSqlQuery findSighting;
+    QSqlQuery lockLine;
+    QSqlQuery findCall;
+    QSqlQuery insertCall;
+    QSqlQuery upsert;
+    QSqlQuery merge;
+};
+
 bool SharedLogConnection::send(const QVector<Sighting>& sightings, const QString& station,
                                const QString& host)
 {
     if (status != Status::Ready) {
         return false;
     }
+    const QString writing = tr("write to the shared call log");
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN"))) {
-        return failStatement(q.lastError(), tr("write to the shared call log"));
+        return failStatement(q.lastError(), writing);
     }
     if (!q.exec(QStringLiteral(
             "SELECT value::bigint FROM schema_info WHERE name = 'cleared_before'")) ||
@@ -444,124 +506,81 @@ bool SharedLogConnection::send(const QVector<Sighting>& sightings, const QString
     }
     const qint64 clearedBefore = q.value(0).toLongLong();
     q.finish();
+    Statements statements(db);
+    if (!statements.prepare()) {
+        return failStatement(statements.error(), writing);
+    }
     for (const Sighting& s : sightings) {
-        if (!sendOne(s, station, host, clearedBefore)) {
-            return false;
+        if (!sendOne(statements, s, station, host, clearedBefore)) {
+            return failStatement(statements.error(), writing);
         }
     }
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        return failStatement(q.lastError(), tr("write to the shared call log"));
+        return failStatement(q.lastError(), writing);
     }
     return true;
 }
 
-bool SharedLogConnection::sendOne(const Sighting& s, const QString& station, const QString& host,
-                                  qint64 clearedBefore)
+bool SharedLogConnection::sendOne(Statements& st, const Sighting& s, const QString& station,
+                                  const QString& host, qint64 clearedBefore)
 {
-    const QString writing = tr("write to the shared call log");
     CallRecord c = s.call;
     for (qint64* t : {&c.started, &c.rang, &c.answered, &c.onAir, &c.offAir, &c.ended,
                       &c.phaseSince, &c.lastSeen}) {
         *t = shifted(*t, offsetMs);
     }
     const qint64 changedAt = shifted(s.changedAt, offsetMs);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT call_id, revision FROM sightings WHERE uuid = ?"));
-    q.addBindValue(s.uuid);
-    if (!q.exec()) {
-        return failStatement(q.lastError(), writing);
+    auto run = [](QSqlQuery& q, const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i) {
+            q.bindValue(i, values.at(i));
+        }
+        return q.exec();
+    };
+    if (!run(st.findSighting, {s.uuid})) {
+        return false;
     }
     qint64 callId = 0;
-    if (q.next()) {
-        if (q.value(1).toLongLong() >= s.revision) {
+    if (st.findSighting.next()) {
+        if (st.findSighting.value(1).toLongLong() >= s.revision) {
+            st.findSighting.finish();
             return true; // a resend: the server has this or a later view
         }
-        callId = q.value(0).toLongLong();
+        callId = st.findSighting.value(0).toLongLong();
     }
-    q.finish();
+    st.findSighting.finish();
     if (!callId) {
         if (c.started < clearedBefore) {
             return true; // the log was cleared after this call began
         }
-        // Sightings of one line are matched one at a time across PCs.
-        q.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), ?)"));
-        q.addBindValue(CallRow::text(c.unitKey));
-        q.addBindValue(int(c.line));
-        if (!q.exec()) {
-            return failStatement(q.lastError(), writing);
+        if (!run(st.lockLine, {CallRow::text(c.unitKey), int(c.line)})) {
+            return false;
         }
-        q.finish();
+        st.lockLine.finish();
         const qint64 tolerance = CallLogStore::matchToleranceMs;
-        q.prepare(
-            QStringLiteral("SELECT id FROM calls WHERE unit = ? AND line = ?"
-                           " AND ((phase <> '' AND phase = ? AND phase_since BETWEEN ? AND ?)"
-                           "  OR started BETWEEN ? AND ?)"
-                           " AND (ended IS NULL OR end_unseen = 1 OR ended >= ?)"
-                           " AND NOT EXISTS (SELECT 1 FROM sightings s WHERE s.call_id = calls.id"
-                           "  AND s.station = ?)"
-                           " ORDER BY abs(started - ?), id LIMIT 1"));
-        for (const QVariant& value :
-             {CallRow::text(c.unitKey), QVariant(int(c.line)),
-              CallRow::text(CallRow::phaseName(c.phase)), QVariant(c.phaseSince - tolerance),
-              QVariant(c.phaseSince + tolerance), QVariant(c.started - tolerance),
-              QVariant(c.started + tolerance), QVariant(c.started - tolerance), QVariant(station),
-              QVariant(c.started)}) {
-            q.addBindValue(value);
+        if (!run(st.findCall,
+                 {CallRow::text(c.unitKey), int(c.line), CallRow::text(CallRow::phaseName(c.phase)),
+                  c.phaseSince - tolerance, c.phaseSince + tolerance, c.started - tolerance,
+                  c.started + tolerance, c.started - tolerance, station, c.started})) {
+            return false;
         }
-        if (!q.exec()) {
-            return failStatement(q.lastError(), writing);
+        if (st.findCall.next()) {
+            callId = st.findCall.value(0).toLongLong();
         }
-        if (q.next()) {
-            callId = q.value(0).toLongLong();
-        }
-        q.finish();
+        st.findCall.finish();
         if (!callId) {
-            q.prepare(QStringLiteral(
-                "INSERT INTO calls (unit, line, started) VALUES (?, ?, ?) RETURNING id"));
-            q.addBindValue(CallRow::text(c.unitKey));
-            q.addBindValue(int(c.line));
-            q.addBindValue(c.started);
-            if (!q.exec() || !q.next()) {
-                return failStatement(q.lastError(), writing);
+            if (!run(st.insertCall, {CallRow::text(c.unitKey), int(c.line), c.started}) ||
+                !st.insertCall.next()) {
+                return false;
             }
-            callId = q.value(0).toLongLong();
-            q.finish();
+            callId = st.insertCall.value(0).toLongLong();
+            st.insertCall.finish();
         }
     }
-    QStringList names{
-        QStringLiteral("uuid"), QStringLiteral("call_id"),  QStringLiteral("station"),
-        QStringLiteral("host"), QStringLiteral("revision"), QStringLiteral("changed_at"),
-        QStringLiteral("unit"), QStringLiteral("line"),     QStringLiteral("started")};
     QVariantList values{
         s.uuid,      callId,   station, host, s.revision, changedAt, CallRow::text(c.unitKey),
         int(c.line), c.started};
-    names.append(CallRow::changeableColumns());
     values.append(CallRow::changeableValues(c));
-    QStringList updates;
-    for (int i = 4; i < names.size(); ++i) {
-        updates.append(QStringLiteral("%1 = EXCLUDED.%1").arg(names.at(i)));
-    }
-    // Idempotent: a view older than the stored one changes nothing.
-    q.prepare(QStringLiteral("INSERT INTO sightings (%1) VALUES (%2) ON CONFLICT (uuid)"
-                             " DO UPDATE SET %3 WHERE sightings.revision < EXCLUDED.revision")
-                  .arg(names.join(QLatin1String(", ")),
-                       QStringLiteral("?, ").repeated(names.size() - 1) + QLatin1Char('?'),
-                       updates.join(QLatin1String(", "))));
-    for (const QVariant& value : qAsConst(values)) {
-        q.addBindValue(value);
-    }
-    if (!q.exec()) {
-        return failStatement(q.lastError(), writing);
-    }
-    return recompute(q, callId) || failStatement(q.lastError(), writing);
-}
-
-bool SharedLogConnection::recompute(QSqlQuery& q, qint64 callId)
-{
-    q.prepare(mergeStatement());
-    q.addBindValue(callId);
-    q.addBindValue(callId);
-    return q.exec();
+    return run(st.upsert, values) && run(st.merge, {callId, callId});
 }
 
 bool SharedLogConnection::clear()

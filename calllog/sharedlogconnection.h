@@ -99,9 +99,9 @@ private:
     Status fail(Status status, const QString& detail);
     Status classifyOpenError(const QSqlError& error) const;
     Status ensureSchema(SchemaAccess access);
-    bool recompute(QSqlQuery& q, qint64 callId);
-    bool sendOne(const Sighting& s, const QString& station, const QString& host,
-                 qint64 clearedBefore);
+    struct Statements;
+    bool sendOne(Statements& statements, const Sighting& s, const QString& station,
+                 const QString& host, qint64 clearedBefore);
     bool failStatement(const QSqlError& error, const QString& what);
 
     QString name;

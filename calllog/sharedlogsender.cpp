@@ -111,9 +111,9 @@ void SharedLogSender::wake(quint64 serial)
         while (q.next()) {
             SharedLogConnection::Sighting s;
             s.call = CallRow::read(q);
-            s.uuid = q.value(21).toString();
-            s.revision = q.value(22).toLongLong();
-            s.changedAt = q.value(23).toLongLong();
+            s.uuid = q.value(22).toString();
+            s.revision = q.value(23).toLongLong();
+            s.changedAt = q.value(24).toLongLong();
             batch.append(s);
         }
         q.finish();

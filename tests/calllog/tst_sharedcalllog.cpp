@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QProcess>
 #include <QSemaphore>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -222,6 +223,8 @@ void TestSharedCallLog::oneCallFromTwoSkewedPcs()
     QCOMPARE(c.holdSeconds, 10);
     QCOMPARE(c.airSeconds, 20);
     QVERIFY(!c.endUnseen);
+    // Both PCs run here, under one host name.
+    QCOMPARE(c.seenBy, QSysInfo::machineHostName());
     // and the screener's PC reads the same one
     QCOMPARE(screen.store->calls().size(), 1);
 }
