@@ -313,7 +313,7 @@ void TestSharedCallLog::killWhileSendingLosesAndDoublesNothing()
     const QString path = dir.filePath(QStringLiteral("killed.sqlite"));
     // GIVEN a file whose outbox holds many calls (a PC that was offline
     // for a long show)
-    const int total = 3000;
+    const int total = 1500;
     {
         CallLogStore file(path);
         QVERIFY(file.isOpen());

@@ -148,17 +148,16 @@ bool PostgresServer::exec(const QString& database, const QStringList& statements
             error = db.lastError().text();
             ok = false;
         }
-        QSqlQuery q(db);
         for (const QString& statement : statements) {
             if (!ok) {
                 break;
             }
+            QSqlQuery q(db);
             if (!q.exec(statement)) {
                 error = statement + QStringLiteral(": ") + q.lastError().text();
                 ok = false;
             }
         }
-        q = QSqlQuery();
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
