@@ -142,6 +142,10 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     clearButton = new QPushButton(tr("Clear Log..."), this);
     clearButton->setObjectName(QStringLiteral("clearButton"));
     clearButton->setAccessibleDescription(tr("Deletes every call in the log, after asking"));
+    placeButton = new QPushButton(tr("Log Location..."), this);
+    placeButton->setObjectName(QStringLiteral("locationButton"));
+    placeButton->setAccessibleDescription(
+        tr("Chooses between the log on this PC and the station's shared log"));
     retentionEdit = new QSpinBox(this);
     retentionEdit->setObjectName(QStringLiteral("retentionEdit"));
     retentionEdit->setRange(1, 3650);
@@ -150,10 +154,6 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     // Applied when the user is done with the field, not at every step of
     // its arrows on the way: a shorter time deletes calls.
     retentionEdit->setKeyboardTracking(false);
-    placeButton = new QPushButton(tr("Log Location..."), this);
-    placeButton->setObjectName(QStringLiteral("locationButton"));
-    placeButton->setAccessibleDescription(
-        tr("Chooses between the log on this PC and the station's shared log"));
     actions->addWidget(exportButton);
     actions->addWidget(clearButton);
     actions->addWidget(placeButton);
