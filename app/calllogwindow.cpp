@@ -1,5 +1,6 @@
 #include "app/calllogwindow.h"
 
+#include "app/sharedlogdialog.h"
 #include "calllog/calllogstore.h"
 #include "calllog/csvwriter.h"
 #include "surface/usersettings.h"
@@ -83,6 +84,12 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     problemLabel->setTextFormat(Qt::PlainText);
     problemLabel->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
     layout->addWidget(problemLabel);
+    sharedLabel = new QLabel(this);
+    sharedLabel->setObjectName(QStringLiteral("sharedLabel"));
+    sharedLabel->setAccessibleName(tr("Shared log"));
+    sharedLabel->setWordWrap(true);
+    sharedLabel->setTextFormat(Qt::PlainText);
+    layout->addWidget(sharedLabel);
 
     auto* filters = new QHBoxLayout;
     filterEdit = new QLineEdit(this);
@@ -158,6 +165,10 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     clearButton = new QPushButton(tr("Clear Log..."), this);
     clearButton->setObjectName(QStringLiteral("clearButton"));
     clearButton->setAccessibleDescription(tr("Deletes every call in the log, after asking"));
+    placeButton = new QPushButton(tr("Log Location..."), this);
+    placeButton->setObjectName(QStringLiteral("locationButton"));
+    placeButton->setAccessibleDescription(
+        tr("Chooses between the log on this PC and the station's shared log"));
     retentionEdit = new QSpinBox(this);
     retentionEdit->setObjectName(QStringLiteral("retentionEdit"));
     retentionEdit->setRange(1, 3650);
@@ -168,6 +179,7 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     retentionEdit->setKeyboardTracking(false);
     actions->addWidget(exportButton);
     actions->addWidget(clearButton);
+    actions->addWidget(placeButton);
     actions->addStretch(1);
     auto* retentionLabel = new QLabel(tr("Keep calls for:"), this);
     retentionLabel->setBuddy(retentionEdit);
@@ -188,8 +200,11 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     connect(retentionEdit, &QSpinBox::editingFinished, this, &CallLogWindow::applyRetention);
     connect(store, &CallLogStore::changed, this, &CallLogWindow::storeChanged);
     connect(store, &CallLogStore::problemChanged, this, &CallLogWindow::showProblem);
+    connect(placeButton, &QPushButton::clicked, this, &CallLogWindow::handleLocation);
+    connect(store, &CallLogStore::sharedStateChanged, this, &CallLogWindow::showSharedState);
 
     showProblem(store->problem());
+    showSharedState(store->sharedState());
     refresh();
 }
 
@@ -197,6 +212,18 @@ void CallLogWindow::showProblem(const QString& problem)
 {
     problemLabel->setText(problem);
     problemLabel->setVisible(!problem.isEmpty());
+}
+
+void CallLogWindow::showSharedState(const QString& state)
+{
+    sharedLabel->setText(state);
+    sharedLabel->setVisible(!state.isEmpty());
+}
+
+void CallLogWindow::handleLocation()
+{
+    SharedLogDialog dialog(store, this);
+    dialog.exec();
 }
 
 void CallLogWindow::applyRetention()
@@ -323,7 +350,7 @@ bool CallLogWindow::exportTo(const QString& path) const
         CsvWriter::record({tr("Started"), tr("Unit"), tr("Line"), tr("Name"), tr("Location"),
                            tr("Topic"), tr("Notes"), tr("Gender"), tr("Mood"), tr("Rang"),
                            tr("Answered"), tr("On Air At"), tr("Off Air At"), tr("Ended"),
-                           tr("On Hold (h:mm:ss)"), tr("On Air (h:mm:ss)"), tr("Outcome")});
+                           tr("On Hold (h:mm:ss)"), tr("On Air (h:mm:ss)"), tr("Outcome"), tr("Seen By")});
     for (int row = 0; row < sorted.rowCount(); ++row) {
         const CallRecord& c = model.call(sorted.mapToSource(sorted.index(row, 0)).row());
         text += CsvWriter::record(
@@ -331,7 +358,7 @@ bool CallLogWindow::exportTo(const QString& path) const
              c.topic, c.notes, c.gender, c.mood, csvTime(c.rang), csvTime(c.answered),
              csvTime(c.onAir), csvTime(c.offAir), csvTime(c.ended),
              CallLogModel::clockDuration(c.holdSeconds), CallLogModel::clockDuration(c.airSeconds),
-             CallLogModel::outcome(c)});
+             CallLogModel::outcome(c), c.seenBy});
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

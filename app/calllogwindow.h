@@ -47,6 +47,10 @@ public:
     QListWidget* repeatCalls() const { return repeatList; }
     QSpinBox* retentionField() const { return retentionEdit; }
     QLabel* problemText() const { return problemLabel; }
+    // How the shared log stands ("Shared log offline, N calls waiting");
+    // hidden for a local log.
+    QLabel* sharedText() const { return sharedLabel; }
+    QPushButton* locationButton() const { return placeButton; }
 
     // Writes the rows as shown (order and filter), every field of each, with
     // a header line; false when the file cannot be written.
@@ -66,6 +70,8 @@ public slots:
                     qint64 callId);
     void handleExport();
     void handleClear();
+    // Opens the dialog that chooses between the local and the shared log.
+    void handleLocation();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,6 +80,7 @@ private:
     void storeChanged();
     void updateRepeatPanel();
     void showProblem(const QString& problem);
+    void showSharedState(const QString& state);
     void applyRetention();
 
     CallLogStore* store;
@@ -89,6 +96,8 @@ private:
     QPushButton* clearButton = nullptr;
     QSpinBox* retentionEdit = nullptr;
     QLabel* problemLabel = nullptr;
+    QLabel* sharedLabel = nullptr;
+    QPushButton* placeButton = nullptr;
 
     QString shownUnit;
     uint shownLine = 0;

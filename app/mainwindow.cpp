@@ -5,6 +5,7 @@
 #include "app/calllogwindow.h"
 #include "app/languagechoice.h"
 #include "app/requestpassworddialog.h"
+#include "app/sharedlogdialog.h"
 #include "app/unitaddress.h"
 #include "calllog/callrecorder.h"
 #include "surface/ringalert.h"
@@ -160,6 +161,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // Caller data is personal: it is kept no longer than the user chose,
     // checked now and daily while the program runs.
     callLog.setRetention(CallLogWindow::retentionDays());
+    {
+        QSettings stored(UserSettings::organization(), UserSettings::application());
+        callLog.setShared(SharedLogDialog::load(stored));
+    }
 }
 
 void MainWindow::retranslate()

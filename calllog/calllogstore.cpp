@@ -1,5 +1,9 @@
 #include "calllog/calllogstore.h"
 
+#include "calllog/callrow.h"
+#include "calllog/sharedlogconnection.h"
+#include "calllog/sharedlogsender.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,6 +13,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QUuid>
 #include <QtDebug>
 
 #include <utility>
@@ -75,113 +81,34 @@ const char* const toVersion2[] = {
     "CREATE INDEX calls_by_line ON calls(unit, line, phase_since)",
     nullptr,
 };
-const char* const* const migrationSteps[] = {toVersion1, toVersion2};
+// A uuid for each call, its idempotency key on the shared server; how often
+// it changed here and the change the server last acknowledged, so that the
+// calls still to send (the outbox) are known and sent in the order they
+// changed; this file's own id, which the server tells PCs apart by; the
+// column a shared log names the PCs that saw a call in, so that both read
+// alike.
+const char* const toVersion3[] = {
+    "ALTER TABLE calls ADD COLUMN uuid TEXT",
+    "UPDATE calls SET uuid = lower(hex(randomblob(16)))",
+    "CREATE UNIQUE INDEX calls_by_uuid ON calls(uuid)",
+    "ALTER TABLE calls ADD COLUMN revision INTEGER NOT NULL DEFAULT 1",
+    "ALTER TABLE calls ADD COLUMN sent_revision INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE calls ADD COLUMN changed_at INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE calls ADD COLUMN outbox_seq INTEGER NOT NULL DEFAULT 0",
+    "UPDATE calls SET outbox_seq = id, changed_at = COALESCE(last_seen, started)",
+    "CREATE INDEX calls_by_change ON calls(outbox_seq)",
+    "CREATE INDEX calls_unsent ON calls(outbox_seq) WHERE revision > sent_revision",
+    "ALTER TABLE calls ADD COLUMN seen_by TEXT NOT NULL DEFAULT ''",
+    "CREATE TABLE station (id TEXT NOT NULL)",
+    "INSERT INTO station VALUES (lower(hex(randomblob(16))))",
+    nullptr,
+};
+const char* const* const migrationSteps[] = {toVersion1, toVersion2, toVersion3};
 static_assert(sizeof migrationSteps / sizeof migrationSteps[0] == CallLogStore::schemaVersion,
               "one migration step per schema version");
 
-const char* const columns =
-    "id, unit, line, started, rang, answered, on_air, off_air, ended, hold_seconds, air_seconds, "
-    "name, location, topic, notes, gender, mood, phase, phase_since, last_seen, end_unseen";
-
-// The phases as the file spells them.
-struct PhaseName
-{
-    CallRecord::Phase phase;
-    const char* name;
-};
-const PhaseName phaseNames[] = {
-    {CallRecord::Phase::Idle, ""},           {CallRecord::Phase::Ringing, "ringing"},
-    {CallRecord::Phase::Waiting, "waiting"}, {CallRecord::Phase::Talking, "talking"},
-    {CallRecord::Phase::Holding, "holding"}, {CallRecord::Phase::OnAir, "on air"},
-};
-
-QString phaseName(CallRecord::Phase phase)
-{
-    for (const PhaseName& p : phaseNames) {
-        if (p.phase == phase) {
-            return QLatin1String(p.name);
-        }
-    }
-    return QString();
-}
-
-CallRecord::Phase phaseNamed(const QString& name)
-{
-    for (const PhaseName& p : phaseNames) {
-        if (name == QLatin1String(p.name)) {
-            return p.phase;
-        }
-    }
-    return CallRecord::Phase::Idle;
-}
-
-// 0 ("did not happen") is stored as NULL.
-QVariant moment(qint64 ms)
-{
-    return ms ? QVariant(ms) : QVariant();
-}
-
-// Text columns hold '' for nothing: Qt binds a null QString as NULL.
-QVariant text(const QString& value)
-{
-    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
-}
-
-CallRecord readCall(const QSqlQuery& q)
-{
-    CallRecord c;
-    c.id = q.value(0).toLongLong();
-    c.unitKey = q.value(1).toString();
-    c.line = q.value(2).toUInt();
-    c.started = q.value(3).toLongLong();
-    c.rang = q.value(4).toLongLong();
-    c.answered = q.value(5).toLongLong();
-    c.onAir = q.value(6).toLongLong();
-    c.offAir = q.value(7).toLongLong();
-    c.ended = q.value(8).toLongLong();
-    c.holdSeconds = q.value(9).toInt();
-    c.airSeconds = q.value(10).toInt();
-    c.name = q.value(11).toString();
-    c.location = q.value(12).toString();
-    c.topic = q.value(13).toString();
-    c.notes = q.value(14).toString();
-    c.gender = q.value(15).toString();
-    c.mood = q.value(16).toString();
-    c.phase = phaseNamed(q.value(17).toString());
-    c.phaseSince = q.value(18).toLongLong();
-    c.lastSeen = q.value(19).toLongLong();
-    c.endUnseen = q.value(20).toBool();
-    return c;
-}
-
-// Everything a window changes in a call, in the order of `changeable`.
-QVariantList changeableValues(const CallRecord& c)
-{
-    return {moment(c.rang),
-            moment(c.answered),
-            moment(c.onAir),
-            moment(c.offAir),
-            moment(c.ended),
-            c.holdSeconds,
-            c.airSeconds,
-            text(c.name),
-            text(c.location),
-            text(c.topic),
-            text(c.notes),
-            text(c.gender),
-            text(c.mood),
-            text(phaseName(c.phase)),
-            moment(c.phaseSince),
-            moment(c.lastSeen),
-            int(c.endUnseen),
-            text(CallLogStore::textKey(c.name)),
-            text(CallLogStore::textKey(c.location))};
-}
-const char* const changeable[] = {"rang",       "answered",     "on_air",      "off_air",
-                                  "ended",      "hold_seconds", "air_seconds", "name",
-                                  "location",   "topic",        "notes",       "gender",
-                                  "mood",       "phase",        "phase_since", "last_seen",
-                                  "end_unseen", "name_key",     "location_key"};
+// A change takes the next place in the outbox.
+const char* const nextChange = "(SELECT COALESCE(MAX(outbox_seq), 0) + 1 FROM calls)";
 
 // What went wrong in SQLite's words ("database is locked"), without Qt's
 // note of the step that failed.
@@ -276,20 +203,13 @@ QString CallLogStore::defaultPath()
 
 QString CallLogStore::textKey(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (!c.isSpace()) {
-            out.append(c);
-        }
-    }
-    return out.toCaseFolded();
+    return CallRow::textKey(text);
 }
 
 CallLogStore::CallLogStore(const QString& path, QObject* parent)
     : QObject(parent), filePath(path),
       connectionName(QStringLiteral("zavi-calllog-%1").arg(quintptr(this), 0, 16)),
-      maintenanceTimer(this)
+      maintenanceTimer(this), clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     flushTimer.setSingleShot(true);
     connect(&flushTimer, &QTimer::timeout, this, &CallLogStore::flush);
@@ -321,12 +241,13 @@ CallLogStore::CallLogStore(const QString& path, QObject* parent)
         return;
     }
     // Calls left open by a program that crashed or lost power.
-    closeAbandoned(QDateTime::currentMSecsSinceEpoch());
+    closeAbandoned(clock());
 }
 
 CallLogStore::~CallLogStore()
 {
     flush();
+    stopSender();
     closeDatabase();
 }
 
@@ -523,9 +444,10 @@ CallRecord CallLogStore::attach(const CallRecord& seen, bool* found)
                              " AND phase_since BETWEEN ? AND ?"
                              " AND (ended IS NULL OR end_unseen = 1)"
                              " ORDER BY abs(phase_since - ?), id DESC LIMIT 1")
-                  .arg(QLatin1String(columns)));
+                  .arg(CallRow::columns()));
     for (const QVariant& value :
-         {text(seen.unitKey), QVariant(seen.line), text(phaseName(seen.phase)),
+         {CallRow::text(seen.unitKey), QVariant(seen.line),
+          CallRow::text(CallRow::phaseName(seen.phase)),
           QVariant(seen.phaseSince - matchToleranceMs),
           QVariant(seen.phaseSince + matchToleranceMs), QVariant(seen.phaseSince)}) {
         q.addBindValue(value);
@@ -534,11 +456,14 @@ CallRecord CallLogStore::attach(const CallRecord& seen, bool* found)
         return failed(q.lastError());
     }
     if (q.next()) {
-        out = readCall(q);
+        out = CallRow::read(q);
         q.finish();
-        q.prepare(QStringLiteral(
-            "UPDATE calls SET ended = NULL, end_unseen = 0, last_seen = ? WHERE id = ?"));
+        q.prepare(QStringLiteral("UPDATE calls SET ended = NULL, end_unseen = 0, last_seen = ?,"
+                                 " revision = revision + 1, changed_at = ?, outbox_seq = %1"
+                                 " WHERE id = ?")
+                      .arg(QLatin1String(nextChange)));
         q.addBindValue(seen.lastSeen);
+        q.addBindValue(clock());
         q.addBindValue(out.id);
         if (!q.exec()) {
             return failed(q.lastError());
@@ -551,16 +476,15 @@ CallRecord CallLogStore::attach(const CallRecord& seen, bool* found)
         }
     } else {
         q.finish();
-        QStringList names{QStringLiteral("unit"), QStringLiteral("line"),
-                          QStringLiteral("started")};
-        QVariantList values{text(seen.unitKey), seen.line, seen.started};
-        for (const char* column : changeable) {
-            names.append(QLatin1String(column));
-        }
-        values.append(changeableValues(seen));
-        const QString marks = QStringLiteral("?, ").repeated(names.size() - 1) + QLatin1Char('?');
-        q.prepare(QStringLiteral("INSERT INTO calls (%1) VALUES (%2)")
-                      .arg(names.join(QLatin1String(", ")), marks));
+        QStringList names{QStringLiteral("unit"), QStringLiteral("line"), QStringLiteral("started"),
+                          QStringLiteral("uuid"), QStringLiteral("changed_at")};
+        QVariantList values{CallRow::text(seen.unitKey), seen.line, seen.started,
+                            QUuid::createUuid().toString(QUuid::Id128), clock()};
+        names.append(CallRow::changeableColumns());
+        values.append(CallRow::changeableValues(seen));
+        const QString marks = QStringLiteral("?, ").repeated(values.size());
+        q.prepare(QStringLiteral("INSERT INTO calls (%1, outbox_seq) VALUES (%2%3)")
+                      .arg(names.join(QLatin1String(", ")), marks, QLatin1String(nextChange)));
         for (const QVariant& value : qAsConst(values)) {
             q.addBindValue(value);
         }
@@ -599,7 +523,7 @@ void CallLogStore::flush()
     if (pending.isEmpty()) {
         if (unannounced) {
             unannounced = false;
-            emit changed();
+            wrote();
         }
         return;
     }
@@ -620,16 +544,19 @@ void CallLogStore::flush()
         return;
     }
     QStringList assignments;
-    for (const char* column : changeable) {
-        assignments.append(QLatin1String(column) + QLatin1String(" = ?"));
+    for (const QString& column : CallRow::changeableColumns()) {
+        assignments.append(column + QLatin1String(" = ?"));
     }
     // By id only: a call that is no longer in the file (cleared, pruned)
     // is not brought back.
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE calls SET %1 WHERE id = ?")
-                  .arg(assignments.join(QLatin1String(", "))));
+    q.prepare(QStringLiteral("UPDATE calls SET %1, revision = revision + 1, changed_at = ?,"
+                             " outbox_seq = %2 WHERE id = ?")
+                  .arg(assignments.join(QLatin1String(", ")), QLatin1String(nextChange)));
+    const qint64 now = clock();
     for (const CallRecord& c : qAsConst(pending)) {
-        QVariantList values = changeableValues(c);
+        QVariantList values = CallRow::changeableValues(c);
+        values.append(now);
         values.append(c.id);
         for (int i = 0; i < values.size(); ++i) {
             q.bindValue(i, values.at(i));
@@ -646,36 +573,48 @@ void CallLogStore::flush()
     pending.clear();
     unannounced = false;
     setWriteProblem(QString());
+    wrote();
+}
+
+void CallLogStore::wrote()
+{
+    if (sender) {
+        emit outboxChanged(++changes);
+    }
     emit changed();
 }
 
-QVector<CallRecord> CallLogStore::select(const QString& where, const QVariantList& values)
+QVector<CallRecord> CallLogStore::select(const QSqlDatabase& from, const QString& where,
+                                         const QVariantList& values)
 {
     QVector<CallRecord> out;
-    if (!open) {
-        return out;
-    }
-    QSqlQuery q(db);
+    QSqlQuery q(from);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT %1 FROM calls WHERE %2 ORDER BY started DESC, id DESC")
-                  .arg(QLatin1String(columns), where));
+                  .arg(CallRow::columns(), where));
     for (int i = 0; i < values.size(); ++i) {
         q.bindValue(i, values.at(i));
     }
     if (!q.exec()) {
         qCWarning(zaviCallLog).noquote() << "Call log: cannot read:" << reason(q.lastError());
+        if (from.driverName() != QLatin1String("QSQLITE")) {
+            readFailed();
+        }
         return out;
     }
     while (q.next()) {
-        out.append(readCall(q));
+        out.append(CallRow::read(q));
     }
     return out;
 }
 
 QVector<CallRecord> CallLogStore::calls(const QString& filter, const QDate& from, const QDate& to)
 {
+    if (!open) {
+        return {};
+    }
     flush();
-    QStringList where{QStringLiteral("1")};
+    QStringList where{QStringLiteral("TRUE")};
     QVariantList values;
     if (from.isValid()) {
         where.append(QStringLiteral("started >= ?"));
@@ -685,7 +624,15 @@ QVector<CallRecord> CallLogStore::calls(const QString& filter, const QDate& from
         where.append(QStringLiteral("started < ?"));
         values.append(QDateTime(to.addDays(1).startOfDay()).toMSecsSinceEpoch());
     }
-    QVector<CallRecord> found = select(where.join(QLatin1String(" AND ")), values);
+    const QString condition = where.join(QLatin1String(" AND "));
+    QVector<CallRecord> found;
+    SharedLogConnection* server = reader();
+    if (server) {
+        found = select(server->database(), condition, values);
+    }
+    if (!server || !reader()) {
+        found = select(db, condition, values);
+    }
     const QString needle = filter.trimmed();
     if (needle.isEmpty()) {
         return found;
@@ -711,13 +658,42 @@ QVector<CallRecord> CallLogStore::earlierCalls(const QString& unitKey, const QSt
         return {};
     }
     flush();
+    // The line's call as this file holds it; on the shared log, the merged
+    // call its uuid was matched to, once sent.
+    QVector<CallRecord> current = select(db, QStringLiteral("id = ?"), {callId});
+    QSqlDatabase from = db;
+    qint64 excluded = callId;
+    if (SharedLogConnection* server = reader()) {
+        from = server->database();
+        excluded = -1;
+        QSqlQuery q(from);
+        q.prepare(QStringLiteral("SELECT call_id FROM sightings"
+                                 " WHERE uuid = ?"));
+        QSqlQuery local(db);
+        local.prepare(QStringLiteral("SELECT uuid FROM calls WHERE id = ?"));
+        local.addBindValue(callId);
+        if (local.exec() && local.next()) {
+            q.addBindValue(local.value(0).toString());
+            local.finish();
+            if (q.exec() && q.next()) {
+                excluded = q.value(0).toLongLong();
+                current = select(from, QStringLiteral("id = ?"), {excluded});
+            }
+        }
+        if (excluded == -1) {
+            // Not sent yet: its times on the server's clock.
+            for (CallRecord& c : current) {
+                c.started += server->clockOffset();
+            }
+        }
+    }
     const QString locationKey = textKey(location);
     QString where = QStringLiteral("c.name_key = ? AND c.id <> ?"
                                    " AND ((? <> '' AND c.location_key = ?)"
                                    "  OR (c.unit = ? AND (c.location_key = '' OR ? = '')))");
-    QVariantList values{text(nameKey),     callId,        text(locationKey),
-                        text(locationKey), text(unitKey), text(locationKey)};
-    const QVector<CallRecord> current = select(QStringLiteral("id = ?"), {callId});
+    QVariantList values{CallRow::text(nameKey),     excluded,
+                        CallRow::text(locationKey), CallRow::text(locationKey),
+                        CallRow::text(unitKey),     CallRow::text(locationKey)};
     if (!current.isEmpty()) {
         const CallRecord& now = current.first();
         // Only calls before this one; on its own line, not one still open
@@ -728,9 +704,14 @@ QVector<CallRecord> CallLogStore::earlierCalls(const QString& unitKey, const QSt
             " AND NOT (c.unit = ? AND c.line = ? AND (c.ended IS NULL OR (c.end_unseen = 1"
             "  AND NOT EXISTS (SELECT 1 FROM calls m WHERE m.unit = c.unit AND m.line = c.line"
             "   AND m.started > c.started AND m.started < ?))))");
-        values << now.started << text(now.unitKey) << now.line << now.started;
+        values << now.started << CallRow::text(now.unitKey) << int(now.line) << now.started;
     }
-    return select(QStringLiteral("id IN (SELECT c.id FROM calls c WHERE %1)").arg(where), values);
+    const QString query = QStringLiteral("id IN (SELECT c.id FROM calls c WHERE %1)").arg(where);
+    QVector<CallRecord> out = select(from, query, values);
+    if (from.driverName() != QLatin1String("QSQLITE") && !reader()) {
+        return earlierCalls(unitKey, name, location, callId); // the server went meanwhile
+    }
+    return out;
 }
 
 int CallLogStore::prune(int days, qint64 now)
@@ -739,9 +720,19 @@ int CallLogStore::prune(int days, qint64 now)
         return 0;
     }
     flush();
+    const qint64 before = now - qint64(days) * 24 * 3600 * 1000;
+    if (SharedLogConnection* server = reader()) {
+        const int removed = server->prune(before + server->clockOffset());
+        if (removed < 0) {
+            // A PC whose user may not delete leaves pruning to one that may.
+            qCWarning(zaviCallLog).noquote() << "Call log:" << server->problem();
+        } else if (removed > 0) {
+            emit changed();
+        }
+    }
     QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM calls WHERE started < ?"));
-    q.addBindValue(now - qint64(days) * 24 * 3600 * 1000);
+    q.addBindValue(before);
     if (!q.exec()) {
         setWriteProblem(
             tr("Old calls cannot be deleted from the call log: %1.").arg(reason(q.lastError())));
@@ -760,12 +751,12 @@ void CallLogStore::setRetention(int days)
 {
     retentionDays = days;
     maintenanceTimer.start();
-    prune(days, QDateTime::currentMSecsSinceEpoch());
+    prune(days, clock());
 }
 
 void CallLogStore::maintain()
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = clock();
     closeAbandoned(now);
     if (retentionDays > 0) {
         prune(retentionDays, now);
@@ -779,11 +770,15 @@ int CallLogStore::closeAbandoned(qint64 now)
     }
     flush();
     QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "UPDATE calls SET ended = COALESCE(last_seen, started), end_unseen = 1,"
-        " off_air = CASE WHEN phase = ? THEN COALESCE(last_seen, started) ELSE off_air END"
-        " WHERE ended IS NULL AND COALESCE(last_seen, started) < ?"));
-    q.addBindValue(phaseName(CallRecord::Phase::OnAir));
+    q.prepare(
+        QStringLiteral(
+            "UPDATE calls SET ended = COALESCE(last_seen, started), end_unseen = 1,"
+            " off_air = CASE WHEN phase = ? THEN COALESCE(last_seen, started) ELSE off_air END,"
+            " revision = revision + 1, changed_at = ?, outbox_seq = %1"
+            " WHERE ended IS NULL AND COALESCE(last_seen, started) < ?")
+            .arg(QLatin1String(nextChange)));
+    q.addBindValue(CallRow::phaseName(CallRecord::Phase::OnAir));
+    q.addBindValue(now);
     q.addBindValue(now - abandonedAfterMs);
     if (!q.exec()) {
         setWriteProblem(tr("The call log cannot be written: %1.").arg(reason(q.lastError())));
@@ -791,7 +786,7 @@ int CallLogStore::closeAbandoned(qint64 now)
     }
     const int closed = q.numRowsAffected();
     if (closed > 0) {
-        emit changed();
+        wrote();
     }
     return closed;
 }
@@ -803,6 +798,18 @@ bool CallLogStore::clear()
     if (!open) {
         return false;
     }
+    if (isShared()) {
+        SharedLogConnection* server = reader();
+        if (!server) {
+            setWriteProblem(tr("The shared call log cannot be cleared while the server cannot "
+                               "be reached."));
+            return false;
+        }
+        if (!server->clear()) {
+            setWriteProblem(tr("The shared call log cannot be cleared: %1").arg(server->problem()));
+            return false;
+        }
+    }
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("DELETE FROM calls"))) {
         setWriteProblem(tr("The call log cannot be cleared: %1.").arg(reason(q.lastError())));
@@ -812,4 +819,117 @@ bool CallLogStore::clear()
     setWriteProblem(QString());
     emit changed();
     return true;
+}
+
+void CallLogStore::setClock(Clock newClock)
+{
+    clock = std::move(newClock);
+}
+
+void CallLogStore::setShared(const SharedLogSettings& settings)
+{
+    if (settings == shared && (sender || !settings.enabled)) {
+        return;
+    }
+    stopSender();
+    shared = settings;
+    online = false;
+    waiting = 0;
+    sharedProblem.clear();
+    changes = reportedChange = 0;
+    if (open && shared.enabled) {
+        senderThread = new QThread(this);
+        sender = new SharedLogSender(filePath, shared, clock);
+        sender->moveToThread(senderThread);
+        connect(senderThread, &QThread::started, sender, &SharedLogSender::start);
+        connect(senderThread, &QThread::finished, sender, &QObject::deleteLater);
+        connect(this, &CallLogStore::outboxChanged, sender, &SharedLogSender::wake);
+        connect(sender, &SharedLogSender::stateChanged, this, &CallLogStore::senderState);
+        connect(sender, &SharedLogSender::delivered, this, &CallLogStore::changed);
+        senderThread->start();
+    }
+    emit sharedStateChanged(sharedState());
+    emit changed();
+}
+
+void CallLogStore::stopSender()
+{
+    readConnection.reset();
+    if (!senderThread) {
+        return;
+    }
+    senderThread->requestInterruption();
+    senderThread->quit();
+    senderThread->wait();
+    delete senderThread;
+    senderThread = nullptr;
+    sender = nullptr; // deleted by the thread's finished()
+}
+
+void CallLogStore::senderState(bool nowOnline, int nowWaiting, const QString& problem,
+                               quint64 serial)
+{
+    reportedChange = serial;
+    const QString before = sharedState();
+    const bool cameBack = nowOnline && !online;
+    online = nowOnline;
+    waiting = nowWaiting;
+    sharedProblem = problem;
+    if (!online) {
+        readConnection.reset();
+    }
+    if (sharedState() != before) {
+        emit sharedStateChanged(sharedState());
+    }
+    if (cameBack) {
+        emit changed(); // the window reads the shared history again
+    }
+}
+
+QString CallLogStore::sharedState() const
+{
+    if (!shared.enabled) {
+        return QString();
+    }
+    if (!online) {
+        QString text = tr("Shared log offline, %n calls waiting", nullptr, waiting);
+        if (!sharedProblem.isEmpty()) {
+            text += QLatin1String(": ") + sharedProblem;
+        }
+        return text;
+    }
+    if (waiting > 0) {
+        return tr("Shared log on %1, sending %n calls", nullptr, waiting).arg(shared.where());
+    }
+    return tr("Shared log on %1").arg(shared.where());
+}
+
+SharedLogConnection* CallLogStore::reader()
+{
+    if (!shared.enabled || !online) {
+        return nullptr;
+    }
+    if (!readConnection) {
+        readConnection =
+            std::make_unique<SharedLogConnection>(connectionName + QLatin1String("-read"), clock);
+        if (readConnection->open(shared, SharedLogConnection::SchemaAccess::CheckOnly) !=
+            SharedLogConnection::Status::Ready) {
+            qCWarning(zaviCallLog).noquote()
+                << "Call log: the shared log cannot be read:" << readConnection->problem();
+            readConnection.reset();
+            return nullptr;
+        }
+    }
+    return readConnection.get();
+}
+
+void CallLogStore::readFailed()
+{
+    // Read from the file until the sender reaches the server again.
+    readConnection.reset();
+    online = false;
+    emit sharedStateChanged(sharedState());
+    if (sender) {
+        emit outboxChanged(changes);
+    }
 }

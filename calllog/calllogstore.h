@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calllog/callrecord.h"
+#include "calllog/sharedlogsettings.h"
 
 #include <QDate>
 #include <QHash>
@@ -11,7 +12,13 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+
 class QSqlError;
+class QThread;
+class SharedLogConnection;
+class SharedLogSender;
 
 // The call log's warnings: a file that cannot be opened, read or written.
 Q_DECLARE_LOGGING_CATEGORY(zaviCallLog)
@@ -24,12 +31,20 @@ Q_DECLARE_LOGGING_CATEGORY(zaviCallLog)
 // disk and a crash loses at most what changed in the last second. A file
 // that cannot be used is reported through problem(); a damaged one is moved
 // aside and a new log started. The program runs on without a log.
+//
+// Pointed at a shared log on a PostgreSQL server (setShared), the file is
+// also its outbox: every change is still written here first, and a sender
+// on a thread of its own sends the changed calls in the order they changed,
+// each known by the uuid the file gave it, so that a resend after an outage
+// or a kill doubles nothing. Reads (the window's list, the repeat-caller
+// panel), pruning and clearing then work on the shared history, and on the
+// file while the server cannot be reached.
 class CallLogStore : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int schemaVersion = 2;
+    static constexpr int schemaVersion = 3;
     static constexpr int flushDelayMs = 1000;
     // A failed write is tried again this much later.
     static constexpr int retryDelayMs = 5000;
@@ -46,6 +61,7 @@ public:
     static constexpr int maintenanceIntervalMs = 24 * 3600 * 1000;
 
     enum class Write { Batched, Promptly };
+    using Clock = std::function<qint64()>;
 
     // "calllog.sqlite" in the user's data location.
     static QString defaultPath();
@@ -55,6 +71,23 @@ public:
 
     explicit CallLogStore(const QString& path = defaultPath(), QObject* parent = nullptr);
     ~CallLogStore() override;
+
+    // This PC's clock, milliseconds since the epoch: the system's unless a
+    // test plays a PC whose clock is off. Set before setShared().
+    void setClock(Clock clock);
+
+    // Keeps the log on the station's server as well (or, not enabled, in
+    // the file alone, the default).
+    void setShared(const SharedLogSettings& settings);
+    bool isShared() const { return shared.enabled; }
+    // The shared log reached and everything sent.
+    bool sharedOnline() const { return online; }
+    int callsWaiting() const { return waiting; }
+    // Online, and every change written so far has reached the server.
+    bool allSent() const { return online && waiting == 0 && reportedChange == changes; }
+    // How the shared log stands, in words for the window ("Shared log
+    // offline, N calls waiting"); empty for a local log.
+    QString sharedState() const;
 
     bool isOpen() const { return open; }
     QString path() const { return filePath; }
@@ -105,6 +138,9 @@ signals:
     // added by attach() is told on the next pass of the event loop).
     void changed();
     void problemChanged(const QString& problem);
+    void sharedStateChanged(const QString& state);
+    // The file holds changes the server has not (for the sender).
+    void outboxChanged(quint64 serial);
 
 public slots:
     // Writes every queued call in one transaction.
@@ -116,7 +152,15 @@ private:
     void closeDatabase();
     bool moveAside(QString* newName);
     bool migrate(QSqlError* error);
-    QVector<CallRecord> select(const QString& where, const QVariantList& values);
+    QVector<CallRecord> select(const QSqlDatabase& from, const QString& where,
+                               const QVariantList& values);
+    // The shared log's connection for reads on this thread, opened when the
+    // sender last reached the server; null while it cannot be reached.
+    SharedLogConnection* reader();
+    void readFailed();
+    void senderState(bool online, int waiting, const QString& problem, quint64 serial);
+    void stopSender();
+    void wrote();
     void setOpenProblem(const QString& text);
     void setWriteProblem(const QString& text);
     void maintain();
@@ -134,4 +178,16 @@ private:
     // A child, so that a test can find it and play a day faster.
     QTimer maintenanceTimer;
     int retentionDays = 0;
+    Clock clock;
+
+    SharedLogSettings shared;
+    QThread* senderThread = nullptr;
+    SharedLogSender* sender = nullptr;
+    std::unique_ptr<SharedLogConnection> readConnection;
+    bool online = false;
+    int waiting = 0;
+    QString sharedProblem;
+    // Changes told to the sender, and the last it reported on.
+    quint64 changes = 0;
+    quint64 reportedChange = 0;
 };

@@ -45,4 +45,7 @@ struct CallRecord
     // Ended at `lastSeen` because no window saw it end (a closed window, a
     // lost connection, a crash).
     bool endUnseen = false;
+    // The PCs (host names) whose windows saw the call, in a shared log;
+    // empty in a PC's own file.
+    QString seenBy;
 };

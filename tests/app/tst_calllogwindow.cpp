@@ -360,7 +360,8 @@ void TestCallLogWindow::exportReadsBackInASpreadsheet()
                              "Ended",
                              "On Hold (h:mm:ss)",
                              "On Air (h:mm:ss)",
-                             "Outcome"};
+                             "Outcome",
+                             "Seen By"};
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(0), header);
     auto time = [](qint64 ms) {
@@ -372,7 +373,7 @@ void TestCallLogWindow::exportReadsBackInASpreadsheet()
                                          "Tulsa", "Transit levy"}));
     QCOMPARE(ann.at(10), time(todayAt(0, 9) + 5000));
     QCOMPARE(ann.at(11), time(todayAt(0, 9) + 70000));
-    QCOMPARE(ann.mid(14), QStringList({"0:01:05", "1:01:40", "Aired"}));
+    QCOMPARE(ann.mid(14), QStringList({"0:01:05", "1:01:40", "Aired", ""}));
     const QStringList bob = rows.at(2);
     QCOMPARE(bob.at(3), QStringLiteral("Bob Jones"));
     QCOMPARE(bob.at(4), QStringLiteral("Enid, OK"));
@@ -380,11 +381,11 @@ void TestCallLogWindow::exportReadsBackInASpreadsheet()
     QCOMPARE(bob.at(6), QStringLiteral("says \"hi\"\r\nthen\t@home"));
     QCOMPARE(bob.mid(7, 2), QStringList({"male", "angry"}));
     QCOMPARE(bob.at(13), time(todayAt(0, 10) + 635000));
-    QCOMPARE(bob.mid(14), QStringList({"0:00:05", "0:10:00", "Aired"}));
+    QCOMPARE(bob.mid(14), QStringList({"0:00:05", "0:10:00", "Aired", ""}));
     const QStringList now = rows.at(3);
     QCOMPARE(now.at(5), QStringLiteral("Levy vote"));
     QCOMPARE(now.mid(10, 5), QStringList({"", "", "", "", "0:00:00"}));
-    QCOMPARE(now.last(), QStringLiteral("In progress"));
+    QCOMPARE(now.at(16), QStringLiteral("In progress"));
 
     // No duration a spreadsheet could take for a time of day, and no cell
     // it could take for a formula.

@@ -247,7 +247,15 @@ void TestCallLogStore::migratesAVersion1File()
     CallLogStore store(dbPath());
     QVERIFY(store.isOpen());
     Peek peek(dbPath());
-    QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(),
+             CallLogStore::schemaVersion);
+    // AND each call has a uuid of its own and waits to be sent to a
+    // shared log, should the PC be pointed at one
+    QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(DISTINCT uuid) FROM calls")).toInt(), 2);
+    QCOMPARE(
+        peek.value(QStringLiteral("SELECT COUNT(*) FROM calls WHERE revision > sent_revision"))
+            .toInt(),
+        2);
     // THEN every call is there with its id and fields
     const QVector<CallRecord> calls = store.calls();
     QCOMPARE(calls.size(), 2);

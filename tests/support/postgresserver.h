@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A real PostgreSQL server of its own for a test: a new cluster in a
+// temporary directory, listening on a free port of 127.0.0.1 and on a unix
+// socket in that directory. The superuser "zavi_admin" gets in over the
+// socket without a password; everyone else over TCP with a password. Run
+// as root, the server runs as "nobody" (PostgreSQL refuses root). The
+// server is stopped and its files removed with this object.
+class PostgresServer
+{
+public:
+    static QString superuser() { return QStringLiteral("zavi_admin"); }
+
+    PostgresServer();
+    ~PostgresServer();
+    PostgresServer(const PostgresServer&) = delete;
+    PostgresServer& operator=(const PostgresServer&) = delete;
+
+    // Creates the cluster and starts it; false with errorString() saying
+    // why (the server's log included).
+    bool start();
+    // Stops it at once, as a server taken down in the middle of a show.
+    bool stop();
+    // Starts it again on the same port.
+    bool restart();
+    QString errorString() const { return error; }
+
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    int port() const { return serverPort; }
+
+    // Runs statements as the superuser in `database`, each on its own;
+    // false with errorString() at the first that fails.
+    bool exec(const QString& database, const QStringList& statements);
+    // The first column of the first row of a query as the superuser, as
+    // text; null when it fails.
+    QString value(const QString& database, const QString& query);
+
+private:
+    bool run(const QString& program, const QStringList& arguments, int timeoutMs);
+    bool startServer();
+
+    QTemporaryDir dir;
+    QString binDir;
+    int serverPort = 0;
+    bool asNobody = false;
+    bool running = false;
+    QString error;
+};
