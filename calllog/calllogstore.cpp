@@ -892,14 +892,18 @@ QString CallLogStore::sharedState() const
         return QString();
     }
     if (!online) {
-        QString text = tr("Shared log offline, %n calls waiting", nullptr, waiting);
+        // English has no plural forms of its own to load.
+        QString text = waiting == 1 ? tr("Shared log offline, 1 call waiting")
+                                    : tr("Shared log offline, %n calls waiting", nullptr, waiting);
         if (!sharedProblem.isEmpty()) {
             text += QLatin1String(": ") + sharedProblem;
         }
         return text;
     }
     if (waiting > 0) {
-        return tr("Shared log on %1, sending %n calls", nullptr, waiting).arg(shared.where());
+        return (waiting == 1 ? tr("Shared log on %1, sending 1 call")
+                             : tr("Shared log on %1, sending %n calls", nullptr, waiting))
+            .arg(shared.where());
     }
     return tr("Shared log on %1").arg(shared.where());
 }

@@ -160,7 +160,9 @@ SharedLogConnection::Status SharedLogConnection::fail(Status failed, const QStri
         problemText.clear();
         return status;
     case Status::NoDriver:
-        problemText = tr("The PostgreSQL driver of Qt SQL is missing (package libqt5sql5-psql).");
+        problemText =
+            tr("The PostgreSQL driver of Qt SQL is missing (package %1).")
+                .arg(QLatin1String(QT_VERSION_MAJOR == 6 ? "libqt6sql6-psql" : "libqt5sql5-psql"));
         break;
     case Status::Refused:
         problemText = tr("The server %1 refused the connection on port %2: the database server "

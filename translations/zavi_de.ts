@@ -164,6 +164,40 @@
         <source>The call log cannot be cleared: %1.</source>
         <translation>Das Anrufprotokoll kann nicht geleert werden: %1.</translation>
     </message>
+    <message>
+        <source>The shared call log cannot be cleared while the server cannot be reached.</source>
+        <translation>Das gemeinsame Anrufprotokoll kann nicht geleert werden, solange der Server nicht erreichbar ist.</translation>
+    </message>
+    <message>
+        <source>The shared call log cannot be cleared: %1</source>
+        <translation>Das gemeinsame Anrufprotokoll kann nicht geleert werden: %1</translation>
+    </message>
+    <message>
+        <source>Shared log offline, 1 call waiting</source>
+        <translation>Gemeinsames Protokoll offline, 1 Anruf wartet</translation>
+    </message>
+    <message numerus="yes">
+        <source>Shared log offline, %n calls waiting</source>
+        <translation>
+            <numerusform>Gemeinsames Protokoll offline, %n Anruf wartet</numerusform>
+            <numerusform>Gemeinsames Protokoll offline, %n Anrufe warten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Shared log on %1, sending 1 call</source>
+        <translation>Gemeinsames Protokoll auf %1, 1 Anruf wird gesendet</translation>
+    </message>
+    <message numerus="yes">
+        <source>Shared log on %1, sending %n calls</source>
+        <translation>
+            <numerusform>Gemeinsames Protokoll auf %1, %n Anruf wird gesendet</numerusform>
+            <numerusform>Gemeinsames Protokoll auf %1, %n Anrufe werden gesendet</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Shared log on %1</source>
+        <translation>Gemeinsames Protokoll auf %1</translation>
+    </message>
 </context>
 <context>
     <name>CallLogWindow</name>
@@ -406,6 +440,22 @@
         <translation>Das Anrufprotokoll wurde nicht geleert.
 
 %1</translation>
+    </message>
+    <message>
+        <source>Shared log</source>
+        <translation>Gemeinsames Protokoll</translation>
+    </message>
+    <message>
+        <source>Log Location...</source>
+        <translation>Speicherort des Protokolls …</translation>
+    </message>
+    <message>
+        <source>Chooses between the log on this PC and the station&apos;s shared log</source>
+        <translation>Wählt zwischen dem Protokoll auf diesem PC und dem gemeinsamen Protokoll des Senders</translation>
+    </message>
+    <message>
+        <source>Seen By</source>
+        <translation>Gesehen von</translation>
     </message>
 </context>
 <context>
@@ -973,6 +1023,198 @@
     <message>
         <source>Unit %1, line %2</source>
         <translation>Anlage %1, Leitung %2</translation>
+    </message>
+</context>
+<context>
+    <name>SharedLogConnection</name>
+    <message>
+        <source>The PostgreSQL driver of Qt SQL is missing (package %1).</source>
+        <translation>Der PostgreSQL-Treiber von Qt SQL fehlt (Paket %1).</translation>
+    </message>
+    <message>
+        <source>The server %1 refused the connection on port %2: the database server is not running there, or a firewall turns the connection away.</source>
+        <translation>Der Server %1 hat die Verbindung auf Port %2 abgelehnt: Dort läuft kein Datenbankserver, oder eine Firewall weist die Verbindung ab.</translation>
+    </message>
+    <message>
+        <source>The server %1 did not answer within %2 s.</source>
+        <translation>Der Server %1 hat nicht innerhalb von %2 s geantwortet.</translation>
+    </message>
+    <message>
+        <source>The server name %1 is not known.</source>
+        <translation>Der Servername %1 ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>The server turned the user %1 away: the user name or the password is wrong, or the server does not let this user in from this PC.</source>
+        <translation>Der Server hat den Benutzer %1 abgewiesen: Benutzername oder Passwort sind falsch, oder der Server lässt diesen Benutzer von diesem PC aus nicht zu.</translation>
+    </message>
+    <message>
+        <source>The secure connection (TLS, mode %1) failed: %2</source>
+        <translation>Die sichere Verbindung (TLS, Modus %1) ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>The database %1 does not exist on the server.</source>
+        <translation>Die Datenbank %1 gibt es auf dem Server nicht.</translation>
+    </message>
+    <message>
+        <source>The database %1 holds no call log yet; the program creates it when it first connects.</source>
+        <translation>Die Datenbank %1 enthält noch kein Anrufprotokoll; das Programm legt es bei der ersten Verbindung an.</translation>
+    </message>
+    <message>
+        <source>The call log on the server is from an older version (schema %1); the program upgrades it when it connects.</source>
+        <translation>Das Anrufprotokoll auf dem Server stammt von einer älteren Version (Schema %1); das Programm aktualisiert es beim Verbinden.</translation>
+    </message>
+    <message>
+        <source>The call log on the server was made by a newer version of the program (schema %1) and is left alone.</source>
+        <translation>Das Anrufprotokoll auf dem Server wurde von einer neueren Programmversion angelegt (Schema %1) und bleibt unangetastet.</translation>
+    </message>
+    <message>
+        <source>The schema &quot;zavi&quot; in the database %1 is not a ZAVI call log (%2); it is left alone.</source>
+        <translation>Das Schema „zavi“ in der Datenbank %1 ist kein ZAVI-Anrufprotokoll (%2); es bleibt unangetastet.</translation>
+    </message>
+    <message>
+        <source>The call log on the server is damaged (%1); it is left alone.</source>
+        <translation>Das Anrufprotokoll auf dem Server ist beschädigt (%1); es bleibt unangetastet.</translation>
+    </message>
+    <message>
+        <source>The user %1 may not %2.</source>
+        <translation>Der Benutzer %1 darf nicht: %2.</translation>
+    </message>
+    <message>
+        <source>The shared call log cannot be used: %1</source>
+        <translation>Das gemeinsame Anrufprotokoll ist nicht nutzbar: %1</translation>
+    </message>
+    <message>
+        <source>create or upgrade the call log&apos;s schema &quot;zavi&quot; (%1)</source>
+        <translation>das Schema „zavi“ des Anrufprotokolls anlegen oder aktualisieren (%1)</translation>
+    </message>
+    <message>
+        <source>its table schema_info cannot be read: %1</source>
+        <translation>seine Tabelle schema_info ist nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>its table schema_info names the application &quot;%1&quot;</source>
+        <translation>seine Tabelle schema_info nennt die Anwendung „%1“</translation>
+    </message>
+    <message>
+        <source>the schema version &quot;%1&quot; is not a version</source>
+        <translation>die Schemaversion „%1“ ist keine Versionsnummer</translation>
+    </message>
+    <message numerus="yes">
+        <source>it holds %n table(s) but no schema_info</source>
+        <translation>
+            <numerusform>es enthält %n Tabelle, aber keine schema_info</numerusform>
+            <numerusform>es enthält %n Tabellen, aber keine schema_info</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>write to the shared call log</source>
+        <translation>in das gemeinsame Anrufprotokoll schreiben</translation>
+    </message>
+    <message>
+        <source>read the shared call log</source>
+        <translation>das gemeinsame Anrufprotokoll lesen</translation>
+    </message>
+    <message>
+        <source>delete calls from the shared call log</source>
+        <translation>Anrufe aus dem gemeinsamen Anrufprotokoll löschen</translation>
+    </message>
+    <message>
+        <source>delete old calls from the shared call log</source>
+        <translation>alte Anrufe aus dem gemeinsamen Anrufprotokoll löschen</translation>
+    </message>
+</context>
+<context>
+    <name>SharedLogDialog</name>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>When the server offers it</source>
+        <translation>Wenn der Server es anbietet</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>Erforderlich</translation>
+    </message>
+    <message>
+        <source>Required, certificate checked</source>
+        <translation>Erforderlich, Zertifikat geprüft</translation>
+    </message>
+    <message>
+        <source>Required, certificate and server name checked</source>
+        <translation>Erforderlich, Zertifikat und Servername geprüft</translation>
+    </message>
+    <message>
+        <source>Call Log Location</source>
+        <translation>Speicherort des Anrufprotokolls</translation>
+    </message>
+    <message>
+        <source>On this PC only</source>
+        <translation>Nur auf diesem PC</translation>
+    </message>
+    <message>
+        <source>In the station&apos;s shared log (PostgreSQL server)</source>
+        <translation>Im gemeinsamen Protokoll des Senders (PostgreSQL-Server)</translation>
+    </message>
+    <message>
+        <source>&amp;Server:</source>
+        <translation>&amp;Server:</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>&amp;Port:</translation>
+    </message>
+    <message>
+        <source>&amp;Database:</source>
+        <translation>&amp;Datenbank:</translation>
+    </message>
+    <message>
+        <source>&amp;User:</source>
+        <translation>&amp;Benutzer:</translation>
+    </message>
+    <message>
+        <source>Pass&amp;word:</source>
+        <translation>Pass&amp;wort:</translation>
+    </message>
+    <message>
+        <source>&amp;TLS:</source>
+        <translation>&amp;TLS:</translation>
+    </message>
+    <message>
+        <source>Test connection</source>
+        <translation>Verbindung testen</translation>
+    </message>
+    <message>
+        <source>Connects to the server and says whether the shared log can be used</source>
+        <translation>Verbindet sich mit dem Server und meldet, ob das gemeinsame Protokoll nutzbar ist</translation>
+    </message>
+    <message>
+        <source>Test result</source>
+        <translation>Testergebnis</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbinden …</translation>
+    </message>
+    <message>
+        <source>Connected. The shared call log on %1 is ready.</source>
+        <translation>Verbunden. Das gemeinsame Anrufprotokoll auf %1 ist bereit.</translation>
+    </message>
+    <message>
+        <source>Give the server, the database and the user.</source>
+        <translation>Geben Sie Server, Datenbank und Benutzer an.</translation>
+    </message>
+    <message>
+        <source>The password cannot be stored protected, so it was not stored. It is used until the program ends.</source>
+        <translation>Das Passwort kann nicht geschützt gespeichert werden und wurde daher nicht gespeichert. Es gilt bis zum Programmende.</translation>
+    </message>
+</context>
+<context>
+    <name>SharedLogSender</name>
+    <message>
+        <source>the call log file cannot be read</source>
+        <translation>die Datei des Anrufprotokolls ist nicht lesbar</translation>
     </message>
 </context>
 <context>

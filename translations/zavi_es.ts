@@ -164,6 +164,40 @@
         <source>The call log cannot be cleared: %1.</source>
         <translation>No se puede vaciar el registro de llamadas: %1.</translation>
     </message>
+    <message>
+        <source>The shared call log cannot be cleared while the server cannot be reached.</source>
+        <translation>El registro de llamadas compartido no se puede vaciar mientras no se pueda acceder al servidor.</translation>
+    </message>
+    <message>
+        <source>The shared call log cannot be cleared: %1</source>
+        <translation>El registro de llamadas compartido no se puede vaciar: %1</translation>
+    </message>
+    <message>
+        <source>Shared log offline, 1 call waiting</source>
+        <translation>Registro compartido sin conexión, 1 llamada en espera</translation>
+    </message>
+    <message numerus="yes">
+        <source>Shared log offline, %n calls waiting</source>
+        <translation>
+            <numerusform>Registro compartido sin conexión, %n llamada en espera</numerusform>
+            <numerusform>Registro compartido sin conexión, %n llamadas en espera</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Shared log on %1, sending 1 call</source>
+        <translation>Registro compartido en %1, enviando 1 llamada</translation>
+    </message>
+    <message numerus="yes">
+        <source>Shared log on %1, sending %n calls</source>
+        <translation>
+            <numerusform>Registro compartido en %1, enviando %n llamada</numerusform>
+            <numerusform>Registro compartido en %1, enviando %n llamadas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Shared log on %1</source>
+        <translation>Registro compartido en %1</translation>
+    </message>
 </context>
 <context>
     <name>CallLogWindow</name>
@@ -406,6 +440,22 @@
         <translation>No se ha vaciado el registro de llamadas.
 
 %1</translation>
+    </message>
+    <message>
+        <source>Shared log</source>
+        <translation>Registro compartido</translation>
+    </message>
+    <message>
+        <source>Log Location...</source>
+        <translation>Ubicación del registro…</translation>
+    </message>
+    <message>
+        <source>Chooses between the log on this PC and the station&apos;s shared log</source>
+        <translation>Elige entre el registro de este PC y el registro compartido de la emisora</translation>
+    </message>
+    <message>
+        <source>Seen By</source>
+        <translation>Visto por</translation>
     </message>
 </context>
 <context>
@@ -973,6 +1023,198 @@
     <message>
         <source>Unit %1, line %2</source>
         <translation>Equipo %1, línea %2</translation>
+    </message>
+</context>
+<context>
+    <name>SharedLogConnection</name>
+    <message>
+        <source>The PostgreSQL driver of Qt SQL is missing (package %1).</source>
+        <translation>Falta el controlador PostgreSQL de Qt SQL (paquete %1).</translation>
+    </message>
+    <message>
+        <source>The server %1 refused the connection on port %2: the database server is not running there, or a firewall turns the connection away.</source>
+        <translation>El servidor %1 rechazó la conexión en el puerto %2: el servidor de bases de datos no está en marcha allí, o un cortafuegos rechaza la conexión.</translation>
+    </message>
+    <message>
+        <source>The server %1 did not answer within %2 s.</source>
+        <translation>El servidor %1 no respondió en %2 s.</translation>
+    </message>
+    <message>
+        <source>The server name %1 is not known.</source>
+        <translation>El nombre de servidor %1 no es conocido.</translation>
+    </message>
+    <message>
+        <source>The server turned the user %1 away: the user name or the password is wrong, or the server does not let this user in from this PC.</source>
+        <translation>El servidor rechazó al usuario %1: el nombre de usuario o la contraseña son incorrectos, o el servidor no admite a este usuario desde este PC.</translation>
+    </message>
+    <message>
+        <source>The secure connection (TLS, mode %1) failed: %2</source>
+        <translation>La conexión segura (TLS, modo %1) ha fallado: %2</translation>
+    </message>
+    <message>
+        <source>The database %1 does not exist on the server.</source>
+        <translation>La base de datos %1 no existe en el servidor.</translation>
+    </message>
+    <message>
+        <source>The database %1 holds no call log yet; the program creates it when it first connects.</source>
+        <translation>La base de datos %1 aún no contiene ningún registro de llamadas; el programa lo crea al conectarse por primera vez.</translation>
+    </message>
+    <message>
+        <source>The call log on the server is from an older version (schema %1); the program upgrades it when it connects.</source>
+        <translation>El registro de llamadas del servidor es de una versión anterior (esquema %1); el programa lo actualiza al conectarse.</translation>
+    </message>
+    <message>
+        <source>The call log on the server was made by a newer version of the program (schema %1) and is left alone.</source>
+        <translation>El registro de llamadas del servidor lo creó una versión más reciente del programa (esquema %1) y no se toca.</translation>
+    </message>
+    <message>
+        <source>The schema &quot;zavi&quot; in the database %1 is not a ZAVI call log (%2); it is left alone.</source>
+        <translation>El esquema «zavi» de la base de datos %1 no es un registro de llamadas de ZAVI (%2); no se toca.</translation>
+    </message>
+    <message>
+        <source>The call log on the server is damaged (%1); it is left alone.</source>
+        <translation>El registro de llamadas del servidor está dañado (%1); no se toca.</translation>
+    </message>
+    <message>
+        <source>The user %1 may not %2.</source>
+        <translation>El usuario %1 no tiene permiso para: %2.</translation>
+    </message>
+    <message>
+        <source>The shared call log cannot be used: %1</source>
+        <translation>No se puede usar el registro de llamadas compartido: %1</translation>
+    </message>
+    <message>
+        <source>create or upgrade the call log&apos;s schema &quot;zavi&quot; (%1)</source>
+        <translation>crear o actualizar el esquema «zavi» del registro de llamadas (%1)</translation>
+    </message>
+    <message>
+        <source>its table schema_info cannot be read: %1</source>
+        <translation>su tabla schema_info no se puede leer: %1</translation>
+    </message>
+    <message>
+        <source>its table schema_info names the application &quot;%1&quot;</source>
+        <translation>su tabla schema_info indica la aplicación «%1»</translation>
+    </message>
+    <message>
+        <source>the schema version &quot;%1&quot; is not a version</source>
+        <translation>la versión de esquema «%1» no es una versión</translation>
+    </message>
+    <message numerus="yes">
+        <source>it holds %n table(s) but no schema_info</source>
+        <translation>
+            <numerusform>contiene %n tabla pero ninguna schema_info</numerusform>
+            <numerusform>contiene %n tablas pero ninguna schema_info</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>write to the shared call log</source>
+        <translation>escribir en el registro de llamadas compartido</translation>
+    </message>
+    <message>
+        <source>read the shared call log</source>
+        <translation>leer el registro de llamadas compartido</translation>
+    </message>
+    <message>
+        <source>delete calls from the shared call log</source>
+        <translation>borrar llamadas del registro de llamadas compartido</translation>
+    </message>
+    <message>
+        <source>delete old calls from the shared call log</source>
+        <translation>borrar llamadas antiguas del registro de llamadas compartido</translation>
+    </message>
+</context>
+<context>
+    <name>SharedLogDialog</name>
+    <message>
+        <source>Off</source>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>When the server offers it</source>
+        <translation>Si el servidor lo ofrece</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>Obligatorio</translation>
+    </message>
+    <message>
+        <source>Required, certificate checked</source>
+        <translation>Obligatorio, certificado comprobado</translation>
+    </message>
+    <message>
+        <source>Required, certificate and server name checked</source>
+        <translation>Obligatorio, certificado y nombre del servidor comprobados</translation>
+    </message>
+    <message>
+        <source>Call Log Location</source>
+        <translation>Ubicación del registro de llamadas</translation>
+    </message>
+    <message>
+        <source>On this PC only</source>
+        <translation>Solo en este PC</translation>
+    </message>
+    <message>
+        <source>In the station&apos;s shared log (PostgreSQL server)</source>
+        <translation>En el registro compartido de la emisora (servidor PostgreSQL)</translation>
+    </message>
+    <message>
+        <source>&amp;Server:</source>
+        <translation>&amp;Servidor:</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>&amp;Puerto:</translation>
+    </message>
+    <message>
+        <source>&amp;Database:</source>
+        <translation>Base de &amp;datos:</translation>
+    </message>
+    <message>
+        <source>&amp;User:</source>
+        <translation>&amp;Usuario:</translation>
+    </message>
+    <message>
+        <source>Pass&amp;word:</source>
+        <translation>Contra&amp;seña:</translation>
+    </message>
+    <message>
+        <source>&amp;TLS:</source>
+        <translation>&amp;TLS:</translation>
+    </message>
+    <message>
+        <source>Test connection</source>
+        <translation>Probar conexión</translation>
+    </message>
+    <message>
+        <source>Connects to the server and says whether the shared log can be used</source>
+        <translation>Se conecta al servidor e indica si se puede usar el registro compartido</translation>
+    </message>
+    <message>
+        <source>Test result</source>
+        <translation>Resultado de la prueba</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Conectando…</translation>
+    </message>
+    <message>
+        <source>Connected. The shared call log on %1 is ready.</source>
+        <translation>Conectado. El registro de llamadas compartido en %1 está listo.</translation>
+    </message>
+    <message>
+        <source>Give the server, the database and the user.</source>
+        <translation>Indique el servidor, la base de datos y el usuario.</translation>
+    </message>
+    <message>
+        <source>The password cannot be stored protected, so it was not stored. It is used until the program ends.</source>
+        <translation>La contraseña no se puede guardar protegida, así que no se ha guardado. Se usa hasta que se cierre el programa.</translation>
+    </message>
+</context>
+<context>
+    <name>SharedLogSender</name>
+    <message>
+        <source>the call log file cannot be read</source>
+        <translation>no se puede leer el archivo del registro de llamadas</translation>
     </message>
 </context>
 <context>

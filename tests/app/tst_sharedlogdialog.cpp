@@ -146,7 +146,7 @@ void TestSharedLogDialog::acceptedSharedLogShowsItsState()
     QSettings settings(UserSettings::organization(), UserSettings::application());
     QCOMPARE(SharedLogDialog::load(settings).host, QStringLiteral("127.0.0.1"));
     QTRY_VERIFY_WITH_TIMEOUT(window.sharedText()->text().startsWith(
-                                 QStringLiteral("Shared log offline, 1 calls waiting")),
+                                 QStringLiteral("Shared log offline, 1 call waiting")),
                              15000);
     QVERIFY(!window.sharedText()->isHidden());
     // and the window still lists the call, from the file
