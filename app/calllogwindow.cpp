@@ -135,13 +135,15 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->hide();
     view->horizontalHeader()->setStretchLastSection(true);
-    // Wide enough for typical contents without measuring every row.
+    // Wide enough for typical contents without measuring every row, and
+    // for the title, which is longer in some languages.
     const std::pair<int, int> widths[] = {{CallLogModel::Time, 145},     {CallLogModel::Unit, 125},
                                           {CallLogModel::Line, 40},      {CallLogModel::Name, 115},
                                           {CallLogModel::Location, 100}, {CallLogModel::Topic, 165},
                                           {CallLogModel::OnHold, 65},    {CallLogModel::OnAir, 65}};
     for (const auto& [column, width] : widths) {
-        view->setColumnWidth(column, width);
+        view->setColumnWidth(column,
+                             std::max(width, view->horizontalHeader()->sectionSizeHint(column)));
     }
     layout->addWidget(view, 1);
 
@@ -346,11 +348,11 @@ void CallLogWindow::updateRepeatPanel()
 
 bool CallLogWindow::exportTo(const QString& path) const
 {
-    QString text =
-        CsvWriter::record({tr("Started"), tr("Unit"), tr("Line"), tr("Name"), tr("Location"),
-                           tr("Topic"), tr("Notes"), tr("Gender"), tr("Mood"), tr("Rang"),
-                           tr("Answered"), tr("On Air At"), tr("Off Air At"), tr("Ended"),
-                           tr("On Hold (h:mm:ss)"), tr("On Air (h:mm:ss)"), tr("Outcome"), tr("Seen By")});
+    QString text = CsvWriter::record({tr("Started"), tr("Unit"), tr("Line"), tr("Name"),
+                                      tr("Location"), tr("Topic"), tr("Notes"), tr("Gender"),
+                                      tr("Mood"), tr("Rang"), tr("Answered"), tr("On Air At"),
+                                      tr("Off Air At"), tr("Ended"), tr("On Hold (h:mm:ss)"),
+                                      tr("On Air (h:mm:ss)"), tr("Outcome"), tr("Seen By")});
     for (int row = 0; row < sorted.rowCount(); ++row) {
         const CallRecord& c = model.call(sorted.mapToSource(sorted.index(row, 0)).row());
         text += CsvWriter::record(

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -173,6 +174,12 @@ void tst_LanguageChoice::callLogReadsGermanAndGermanDates()
     QAbstractItemModel* model = log->table()->model();
     QCOMPARE(model->headerData(CallLogModel::OnAir, Qt::Horizontal).toString(),
              QStringLiteral("Auf Sendung"));
+    // Longer German titles still show whole.
+    const QHeaderView* header = log->table()->horizontalHeader();
+    for (int column = 0; column < header->count() - 1; ++column) {
+        QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                 qPrintable(model->headerData(column, Qt::Horizontal).toString()));
+    }
     QTRY_COMPARE(model->rowCount(), 1);
     // German order and separators, four-digit year, seconds.
     QCOMPARE(model->index(0, CallLogModel::Time).data().toString(),
