@@ -133,6 +133,10 @@ if command -v xvfb-run > /dev/null; then
 fi
 grep -q 'sqldrivers/libqsqlite\.so' "$work/plugins" || fail "the call log's driver was not loaded"
 for plugin in $(sort -u "$work/plugins"); do
+    # Reading a file of unknown format (the style's icons for the menu bar)
+    # makes Qt load every image format plugin the machine has. The program's
+    # own images are PNG, which Qt Gui reads itself, so none of them is needed.
+    case "$plugin" in */plugins/imageformats/*) continue ;; esac
     owner=$(dpkg -S "$plugin" 2>/dev/null | head -n 1 | cut -d: -f1)
     [ -n "$owner" ] || fail "no package holds $plugin"
     grep -qx "$owner" "$work/closure" || fail "$plugin comes from $owner, which Depends does not bring: $depends"
