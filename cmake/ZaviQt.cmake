@@ -23,3 +23,26 @@ message(STATUS "Building with Qt ${Qt${ZAVI_QT_MAJOR}_VERSION}")
 # Nothing deprecated up to Qt 5.15 may be used, so that every call has a
 # Qt 6 counterpart.
 add_compile_definitions(QT_DISABLE_DEPRECATED_BEFORE=0x050F00)
+
+# zavi_add_embedded_resources(<name> <qrc>) makes zavi::<name> from a .qrc file.
+# A compiled resource registers itself from a static initialiser that nothing
+# references, so it must never sit in a static archive, where the linker would
+# drop it. Its object file is passed on as a link item of an INTERFACE target
+# instead: every executable that links zavi::<name>, directly or through a
+# static layer, gets the object itself on its link line.
+#
+# qt_add_resources rather than AUTORCC: the generated source must be known
+# when the build files are written, or consumers set up before the calling
+# directory would see an object library without objects.
+function(zavi_add_embedded_resources name qrc)
+    qt_add_resources(sources ${qrc} OPTIONS --name zavi_${name})
+    add_library(zavi_${name}_rcc OBJECT ${sources})
+    target_link_libraries(zavi_${name}_rcc PRIVATE Qt::Core)
+    set_target_properties(zavi_${name}_rcc PROPERTIES AUTOMOC OFF AUTORCC OFF)
+
+    add_library(zavi_${name} INTERFACE)
+    # Naming the object library as well orders its build before every consumer.
+    target_link_libraries(zavi_${name} INTERFACE
+        zavi_${name}_rcc $<TARGET_OBJECTS:zavi_${name}_rcc> Qt::Core)
+    add_library(zavi::${name} ALIAS zavi_${name})
+endfunction()
