@@ -5,9 +5,8 @@
 
 #include <QCoreApplication>
 #include <QWidget>
-#include <QWindow>
 
-AccessibleLine::AccessibleLine(Line* line) : QAccessibleObject(line) {}
+AccessibleLine::AccessibleLine(Line* line) : AccessibleSurfacePart(line) {}
 
 Line* AccessibleLine::line() const
 {
@@ -17,20 +16,6 @@ Line* AccessibleLine::line() const
 UnitAccessibility* AccessibleLine::context() const
 {
     return UnitAccessibility::of(line()->linePanel());
-}
-
-void* AccessibleLine::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::ActionInterface) {
-        return static_cast<QAccessibleActionInterface*>(this);
-    }
-    return QAccessibleObject::interface_cast(type);
-}
-
-QWindow* AccessibleLine::window() const
-{
-    const UnitAccessibility* unit = context();
-    return unit ? unit->surfaceView()->windowHandle() : nullptr;
 }
 
 QAccessibleInterface* AccessibleLine::parent() const

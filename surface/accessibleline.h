@@ -1,22 +1,18 @@
 #pragma once
 
-#include <QAccessibleActionInterface>
-#include <QAccessibleObject>
+#include "surface/accessiblesurfacepart.h"
 
 class Line;
-class UnitAccessibility;
 
 // One telephone line as assistive technology sees it: a group named "Line
 // N", described by its state, caller and timer, selected while the line is,
 // holding its ANSWER, HOLD, AIR and DROP buttons. Its action selects the
 // line, as a click on its status box does.
-class AccessibleLine : public QAccessibleObject, public QAccessibleActionInterface
+class AccessibleLine : public AccessibleSurfacePart
 {
 public:
     explicit AccessibleLine(Line* line);
 
-    void* interface_cast(QAccessible::InterfaceType type) override;
-    QWindow* window() const override;
     QAccessibleInterface* parent() const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
@@ -33,5 +29,5 @@ public:
 
 private:
     Line* line() const;
-    UnitAccessibility* context() const;
+    UnitAccessibility* context() const override;
 };

@@ -4,9 +4,9 @@
 #include "surface/unitaccessibility.h"
 
 #include <QWidget>
-#include <QWindow>
 
-AccessibleSurfaceButton::AccessibleSurfaceButton(SurfaceButton* button) : QAccessibleObject(button)
+AccessibleSurfaceButton::AccessibleSurfaceButton(SurfaceButton* button)
+    : AccessibleSurfacePart(button)
 {
 }
 
@@ -18,20 +18,6 @@ SurfaceButton* AccessibleSurfaceButton::button() const
 UnitAccessibility* AccessibleSurfaceButton::context() const
 {
     return UnitAccessibility::of(button());
-}
-
-void* AccessibleSurfaceButton::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::ActionInterface) {
-        return static_cast<QAccessibleActionInterface*>(this);
-    }
-    return QAccessibleObject::interface_cast(type);
-}
-
-QWindow* AccessibleSurfaceButton::window() const
-{
-    const UnitAccessibility* unit = context();
-    return unit ? unit->surfaceView()->windowHandle() : nullptr;
 }
 
 QAccessibleInterface* AccessibleSurfaceButton::parent() const

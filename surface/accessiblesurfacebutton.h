@@ -1,23 +1,19 @@
 #pragma once
 
-#include <QAccessibleActionInterface>
-#include <QAccessibleObject>
+#include "surface/accessiblesurfacepart.h"
 
 class SurfaceButton;
-class UnitAccessibility;
 
 // A painted button as assistive technology sees it: a push button named
 // for what it does ("Answer line 4", "Next"), described by its lamp and
 // what a press does; AA is checkable and checked while the auto attendant
 // is on. Its press does exactly what a click does: the button reports the
 // press to its owner, whose rules decide and whose messages go out.
-class AccessibleSurfaceButton : public QAccessibleObject, public QAccessibleActionInterface
+class AccessibleSurfaceButton : public AccessibleSurfacePart
 {
 public:
     explicit AccessibleSurfaceButton(SurfaceButton* button);
 
-    void* interface_cast(QAccessible::InterfaceType type) override;
-    QWindow* window() const override;
     QAccessibleInterface* parent() const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
@@ -33,5 +29,5 @@ public:
 
 private:
     SurfaceButton* button() const;
-    UnitAccessibility* context() const;
+    UnitAccessibility* context() const override;
 };
