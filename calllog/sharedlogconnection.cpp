@@ -255,6 +255,14 @@ SharedLogConnection::Status SharedLogConnection::open(const SharedLogSettings& w
 {
     close();
     settings = wanted;
+    if (settings.sslMode.isEmpty()) {
+        settings.sslMode = QStringLiteral("prefer");
+    }
+    // The mode goes into the driver's option string, where anything after a
+    // ';' would be an option of its own.
+    if (!SharedLogSettings::sslModes().contains(settings.sslMode)) {
+        return fail(Status::Tls, tr("no such mode"));
+    }
     db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     if (!db.isValid()) {
         return fail(Status::NoDriver, QString());
@@ -266,12 +274,11 @@ SharedLogConnection::Status SharedLogConnection::open(const SharedLogSettings& w
     db.setPassword(settings.password);
     // Keepalives notice a server that vanished without closing the
     // connection, so that calls go to the outbox rather than hang.
-    db.setConnectOptions(
-        QStringLiteral("connect_timeout=%1;sslmode=%2;"
-                       "application_name=zavi-desktop;keepalives_idle=10;"
-                       "keepalives_interval=3;keepalives_count=3")
-            .arg(connectTimeoutSeconds)
-            .arg(settings.sslMode.isEmpty() ? QStringLiteral("prefer") : settings.sslMode));
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;sslmode=%2;"
+                                        "application_name=zavi-desktop;keepalives_idle=10;"
+                                        "keepalives_interval=3;keepalives_count=3")
+                             .arg(connectTimeoutSeconds)
+                             .arg(settings.sslMode));
     if (!db.open()) {
         const QSqlError error = db.lastError();
         return fail(classifyOpenError(error), databaseText(error));

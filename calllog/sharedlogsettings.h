@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the station's shared call log lives: a PostgreSQL server. Not
 // enabled, the call log is the local file alone. The password is held in
@@ -13,9 +14,15 @@ struct SharedLogSettings
     QString database;
     QString user;
     QString password;
-    // libpq's sslmode: "disable", "allow", "prefer", "require", "verify-ca"
-    // or "verify-full".
+    // libpq's sslmode, one of sslModes().
     QString sslMode = QStringLiteral("prefer");
+
+    static QStringList sslModes()
+    {
+        return {QStringLiteral("disable"),   QStringLiteral("allow"),
+                QStringLiteral("prefer"),    QStringLiteral("require"),
+                QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    }
 
     // The server as the user names it: "host:port/database".
     QString where() const { return QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(database); }

@@ -1122,6 +1122,10 @@
         <source>delete old calls from the shared call log</source>
         <translation>alte Anrufe aus dem gemeinsamen Anrufprotokoll löschen</translation>
     </message>
+    <message>
+        <source>no such mode</source>
+        <translation>kein solcher Modus</translation>
+    </message>
 </context>
 <context>
     <name>SharedLogDialog</name>

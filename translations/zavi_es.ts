@@ -1122,6 +1122,10 @@
         <source>delete old calls from the shared call log</source>
         <translation>borrar llamadas antiguas del registro de llamadas compartido</translation>
     </message>
+    <message>
+        <source>no such mode</source>
+        <translation>no existe ese modo</translation>
+    </message>
 </context>
 <context>
     <name>SharedLogDialog</name>

@@ -476,6 +476,10 @@ void TestSharedCallLog::connectionProblems_data()
     QTest::newRow("TLS required, server without")
         << logUser << logPassword << db << QStringLiteral("require") << false << int(S::Tls)
         << QStringLiteral("TLS, mode require");
+    // A mode smuggling in an option of its own never reaches the server.
+    QTest::newRow("TLS mode with an option in it")
+        << logUser << logPassword << db << QStringLiteral("disable;dbname=postgres") << false
+        << int(S::Tls) << QStringLiteral("no such mode");
     QTest::newRow("no such database")
         << logUser << logPassword << QStringLiteral("elsewhere") << QStringLiteral("disable")
         << false << int(S::NoDatabase) << QStringLiteral("database elsewhere does not exist");
