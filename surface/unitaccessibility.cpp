@@ -135,7 +135,7 @@ UnitAccessibility::UnitAccessibility(ZAVIGui* window)
     connect(session, &IPCObject::error, this, &UnitAccessibility::refresh);
     connect(top, &Top::associationChanged, this, &UnitAccessibility::refresh);
     connect(window, &ZAVIGui::summaryChanged, this, &UnitAccessibility::refresh);
-    refresh();
+    tellChanges();
 }
 
 UnitAccessibility::~UnitAccessibility()
@@ -387,6 +387,16 @@ bool UnitAccessibility::isOn(const SurfaceButton* button) const
 
 void UnitAccessibility::refresh()
 {
+    if (refreshPending) {
+        return;
+    }
+    refreshPending = true;
+    QMetaObject::invokeMethod(this, &UnitAccessibility::tellChanges, Qt::QueuedConnection);
+}
+
+void UnitAccessibility::tellChanges()
+{
+    refreshPending = false;
     const OfflinePanel& panel = window->offlineStatus();
     offline.setText(panel.shownDetailText().isEmpty()
                         ? panel.shownStatusText()

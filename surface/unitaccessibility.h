@@ -79,10 +79,10 @@ public:
     SurfaceAnnouncer* announcer() const { return announcements.get(); }
 
 public slots:
-    // Tells assistive technology what changed since the last call: shown
-    // or hidden, names, descriptions, AA's state, the selected line. A few
-    // dozen short texts per report or tick, and only while assistive
-    // technology listens.
+    // Tells assistive technology what changed since it was last told:
+    // shown or hidden, names, descriptions, AA's state, the selected line.
+    // That is a few dozen texts, so it is done once the events queued now
+    // are handled: a burst of reports costs one round, not one per frame.
     void refresh();
 
 private:
@@ -102,12 +102,14 @@ private:
         bool selected = false;
     };
 
+    void tellChanges();
     void report(QObject* part, const Reported& now);
     QString durationWords(uint seconds) const;
 
     ZAVIGui* window;
     QHash<const QObject*, ButtonRole> buttons;
     QHash<const QObject*, Reported> reported;
+    bool refreshPending = false;
     SpokenText connection;
     SpokenText offline;
     std::unique_ptr<SurfaceAnnouncer> announcements;

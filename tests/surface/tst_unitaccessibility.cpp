@@ -148,6 +148,8 @@ void press(QAccessibleInterface* iface)
     QVERIFY(action);
     QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     action->doAction(QAccessibleActionInterface::pressAction());
+    // What changed is told once the events queued now are handled.
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -201,6 +203,7 @@ void TestUnitAccessibility::deliver(const QList<Message>& messages)
         QVERIFY(unit->send(message));
         QVERIFY(routed.wait(5000));
     }
+    QCoreApplication::processEvents();
 }
 
 QStringList TestUnitAccessibility::sent()
@@ -554,6 +557,21 @@ void TestUnitAccessibility::changesAreToldOnce()
     QCOMPARE(count(first->answerLamp(), QAccessible::DescriptionChanged), 0);
     QCOMPARE(count(first->dropItem(), QAccessible::DescriptionChanged), 0);
     QCOMPARE(count(gui->linesController()->line(1), QAccessible::DescriptionChanged), 0);
+
+    // Reports that come in one burst are told once, as the burst ends.
+    heard.clear();
+    QByteArray burst;
+    for (const char* status : {"on hold", "on air", "on hold"}) {
+        std::string text;
+        lineStatus("0", status).write_to_string(1, text, false);
+        burst += QByteArray::fromStdString(strip_xml_declaration(text)) + '\0';
+    }
+    QSignalSpy reports(&gui->ipcSession(), &IPCObject::recvLineStatus);
+    QVERIFY(unit->sendRaw(burst));
+    QTRY_COMPARE(reports.count(), 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(count(first, QAccessible::DescriptionChanged), 1);
+    QVERIFY(lineNamed("Line 1")->text(QAccessible::Description).startsWith("On Hold"));
 }
 
 void TestUnitAccessibility::announcementsOncePerChange_data()
