@@ -257,8 +257,10 @@ void TestCommandLine::framesAreLoggedOnlyWhenAskedFor()
     }
     QTRY_VERIFY_WITH_TIMEOUT(err.contains("zavi.session: [127.0.0.1] GUI IPC exception sending "
                                           "ancillary_data: outgoing_data: tx buffer overflow"),
-                             // The sanitizer build needs about 25 s to fill it.
-                             90000);
+                             // The sanitizer build, unwinding every allocation's
+                             // stack, needs about 15 s alone and several times
+                             // that beside other tests.
+                             180000);
     program.kill();
     QVERIFY(program.waitForFinished(10000));
     err += program.readAllStandardError();
