@@ -3,9 +3,9 @@
 // file at once.
 //   zavi_test_calllogchild <database file> <completed calls> [unit [pause ms]]
 // Adds the completed calls of `unit` (default "studio:8080"; "Caller <i>",
-// topic "Topic <i>", one minute each, 2023), prints "stored", then keeps one
-// call open on line 0 and changes it (topic "Open <n>", n seconds on hold,
-// seen n seconds after it began) and writes it over and over, pausing
+// topic "Topic <i>", one minute each, 2023) and one call open on line 0,
+// prints "stored", then changes the open call (topic "Open <n>", n seconds
+// on hold, seen n seconds after it began) and writes it over and over, pausing
 // between writes (by default 2 ms, so that a kill lands in one).
 #include "calllog/calllogstore.h"
 
@@ -58,8 +58,6 @@ int main(int argc, char** argv)
         // Paced like the busiest real program (see below).
         QThread::msleep(2);
     }
-    std::puts("stored");
-    std::fflush(stdout);
 
     CallRecord open;
     open.unitKey = unit;
@@ -70,12 +68,17 @@ int main(int argc, char** argv)
     open.phaseSince = open.started;
     open.lastSeen = open.started;
     open.name = QStringLiteral("Open caller");
+    open.topic = QStringLiteral("Open 0");
     for (int tries = 0; !(open = store.attach(open)).id; ++tries) {
         if (tries == 200) {
             return 1;
         }
         QThread::msleep(25);
     }
+    // Every call is in the file now, the open one too, whenever the kill
+    // comes.
+    std::puts("stored");
+    std::fflush(stdout);
     for (int n = 0;; ++n) {
         open.topic = QStringLiteral("Open %1").arg(n);
         open.holdSeconds = n;
