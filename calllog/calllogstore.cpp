@@ -2,6 +2,7 @@
 
 #include "calllog/callrow.h"
 #include "calllog/sharedlogconnection.h"
+#include "calllog/sharedlogreader.h"
 #include "calllog/sharedlogsender.h"
 
 #include <QDateTime>
@@ -585,7 +586,7 @@ void CallLogStore::wrote()
 }
 
 QVector<CallRecord> CallLogStore::select(const QSqlDatabase& from, const QString& where,
-                                         const QVariantList& values)
+                                         const QVariantList& values, bool* ok)
 {
     QVector<CallRecord> out;
     QSqlQuery q(from);
@@ -595,11 +596,12 @@ QVector<CallRecord> CallLogStore::select(const QSqlDatabase& from, const QString
     for (int i = 0; i < values.size(); ++i) {
         q.bindValue(i, values.at(i));
     }
-    if (!q.exec()) {
+    const bool read = q.exec();
+    if (ok) {
+        *ok = read;
+    }
+    if (!read) {
         qCWarning(zaviCallLog).noquote() << "Call log: cannot read:" << reason(q.lastError());
-        if (from.driverName() != QLatin1String("QSQLITE")) {
-            readFailed();
-        }
         return out;
     }
     while (q.next()) {
@@ -625,14 +627,13 @@ QVector<CallRecord> CallLogStore::calls(const QString& filter, const QDate& from
         values.append(QDateTime(to.addDays(1).startOfDay()).toMSecsSinceEpoch());
     }
     const QString condition = where.join(QLatin1String(" AND "));
-    QVector<CallRecord> found;
-    SharedLogConnection* server = reader();
-    if (server) {
-        found = select(server->database(), condition, values);
-    }
-    if (!server || !reader()) {
-        found = select(db, condition, values);
-    }
+    auto fromServer = std::make_shared<QVector<CallRecord>>();
+    const bool served = onServer([fromServer, condition, values](SharedLogConnection& server) {
+        bool ok = false;
+        *fromServer = select(server.database(), condition, values, &ok);
+        return ok;
+    });
+    const QVector<CallRecord> found = served ? *fromServer : select(db, condition, values);
     const QString needle = filter.trimmed();
     if (needle.isEmpty()) {
         return found;
@@ -660,34 +661,56 @@ QVector<CallRecord> CallLogStore::earlierCalls(const QString& unitKey, const QSt
     flush();
     // The line's call as this file holds it; on the shared log, the merged
     // call its uuid was matched to, once sent.
-    QVector<CallRecord> current = select(db, QStringLiteral("id = ?"), {callId});
-    QSqlDatabase from = db;
-    qint64 excluded = callId;
-    if (SharedLogConnection* server = reader()) {
-        from = server->database();
-        excluded = -1;
-        QSqlQuery q(from);
-        q.prepare(QStringLiteral("SELECT call_id FROM sightings"
-                                 " WHERE uuid = ?"));
+    const QVector<CallRecord> current = select(db, QStringLiteral("id = ?"), {callId});
+    QString uuid;
+    if (isShared()) {
         QSqlQuery local(db);
         local.prepare(QStringLiteral("SELECT uuid FROM calls WHERE id = ?"));
         local.addBindValue(callId);
         if (local.exec() && local.next()) {
-            q.addBindValue(local.value(0).toString());
-            local.finish();
-            if (q.exec() && q.next()) {
-                excluded = q.value(0).toLongLong();
-                current = select(from, QStringLiteral("id = ?"), {excluded});
-            }
-        }
-        if (excluded == -1) {
-            // Not sent yet: its times on the server's clock.
-            for (CallRecord& c : current) {
-                c.started += server->clockOffset();
-            }
+            uuid = local.value(0).toString();
         }
     }
     const QString locationKey = textKey(location);
+    auto fromServer = std::make_shared<QVector<CallRecord>>();
+    const bool served = onServer([=](SharedLogConnection& server) {
+        const QSqlDatabase from = server.database();
+        qint64 merged = -1;
+        QVector<CallRecord> call = current;
+        if (!uuid.isEmpty()) {
+            QSqlQuery q(from);
+            q.prepare(QStringLiteral("SELECT call_id FROM sightings WHERE uuid = ?"));
+            q.addBindValue(uuid);
+            if (!q.exec()) {
+                return false;
+            }
+            if (q.next()) {
+                merged = q.value(0).toLongLong();
+                bool ok = false;
+                call = select(from, QStringLiteral("id = ?"), {merged}, &ok);
+                if (!ok) {
+                    return false;
+                }
+            }
+        }
+        if (merged == -1) {
+            // Not sent yet: its times on the server's clock.
+            for (CallRecord& c : call) {
+                c.started += server.clockOffset();
+            }
+        }
+        bool ok = false;
+        *fromServer = callsBefore(from, nameKey, locationKey, unitKey, merged, call, &ok);
+        return ok;
+    });
+    return served ? *fromServer : callsBefore(db, nameKey, locationKey, unitKey, callId, current);
+}
+
+QVector<CallRecord> CallLogStore::callsBefore(const QSqlDatabase& from, const QString& nameKey,
+                                              const QString& locationKey, const QString& unitKey,
+                                              qint64 excluded, const QVector<CallRecord>& current,
+                                              bool* ok)
+{
     QString where = QStringLiteral("c.name_key = ? AND c.id <> ?"
                                    " AND ((? <> '' AND c.location_key = ?)"
                                    "  OR (c.unit = ? AND (c.location_key = '' OR ? = '')))");
@@ -707,11 +730,7 @@ QVector<CallRecord> CallLogStore::earlierCalls(const QString& unitKey, const QSt
         values << now.started << CallRow::text(now.unitKey) << int(now.line) << now.started;
     }
     const QString query = QStringLiteral("id IN (SELECT c.id FROM calls c WHERE %1)").arg(where);
-    QVector<CallRecord> out = select(from, query, values);
-    if (from.driverName() != QLatin1String("QSQLITE") && !reader()) {
-        return earlierCalls(unitKey, name, location, callId); // the server went meanwhile
-    }
-    return out;
+    return select(from, query, values, ok);
 }
 
 int CallLogStore::prune(int days, qint64 now)
@@ -721,12 +740,19 @@ int CallLogStore::prune(int days, qint64 now)
     }
     flush();
     const qint64 before = now - qint64(days) * 24 * 3600 * 1000;
-    if (SharedLogConnection* server = reader()) {
-        const int removed = server->prune(before + server->clockOffset());
-        if (removed < 0) {
+    auto pruned = std::make_shared<int>(0);
+    auto refusal = std::make_shared<QString>();
+    if (onServer([before, pruned, refusal](SharedLogConnection& server) {
+            *pruned = server.prune(before + server.clockOffset());
+            if (*pruned < 0) {
+                *refusal = server.problem();
+            }
+            return true;
+        })) {
+        if (*pruned < 0) {
             // A PC whose user may not delete leaves pruning to one that may.
-            qCWarning(zaviCallLog).noquote() << "Call log:" << server->problem();
-        } else if (removed > 0) {
+            qCWarning(zaviCallLog).noquote() << "Call log:" << *refusal;
+        } else if (*pruned > 0) {
             emit changed();
         }
     }
@@ -799,14 +825,19 @@ bool CallLogStore::clear()
         return false;
     }
     if (isShared()) {
-        SharedLogConnection* server = reader();
-        if (!server) {
+        auto refusal = std::make_shared<QString>();
+        if (!onServer([refusal](SharedLogConnection& server) {
+                if (!server.clear()) {
+                    *refusal = server.problem();
+                }
+                return true;
+            })) {
             setWriteProblem(tr("The shared call log cannot be cleared while the server cannot "
                                "be reached."));
             return false;
         }
-        if (!server->clear()) {
-            setWriteProblem(tr("The shared call log cannot be cleared: %1").arg(server->problem()));
+        if (!refusal->isEmpty()) {
+            setWriteProblem(tr("The shared call log cannot be cleared: %1").arg(*refusal));
             return false;
         }
     }
@@ -847,6 +878,8 @@ void CallLogStore::setShared(const SharedLogSettings& settings)
         connect(sender, &SharedLogSender::stateChanged, this, &CallLogStore::senderState);
         connect(sender, &SharedLogSender::delivered, this, &CallLogStore::changed);
         senderThread->start();
+        serverReader = std::make_unique<SharedLogReader>(
+            QStringLiteral("%1-read%2").arg(connectionName).arg(++readers), shared, clock);
     }
     emit sharedStateChanged(sharedState());
     emit changed();
@@ -854,7 +887,7 @@ void CallLogStore::setShared(const SharedLogSettings& settings)
 
 void CallLogStore::stopSender()
 {
-    readConnection.reset();
+    serverReader.reset();
     if (!senderThread) {
         return;
     }
@@ -875,8 +908,8 @@ void CallLogStore::senderState(bool nowOnline, int nowWaiting, const QString& pr
     online = nowOnline;
     waiting = nowWaiting;
     sharedProblem = problem;
-    if (!online) {
-        readConnection.reset();
+    if (!online && serverReader) {
+        serverReader->disconnect();
     }
     if (sharedState() != before) {
         emit sharedStateChanged(sharedState());
@@ -908,29 +941,27 @@ QString CallLogStore::sharedState() const
     return tr("Shared log on %1").arg(shared.where());
 }
 
-SharedLogConnection* CallLogStore::reader()
+bool CallLogStore::onServer(const std::function<bool(SharedLogConnection&)>& job)
 {
-    if (!shared.enabled || !online) {
-        return nullptr;
+    if (!shared.enabled || !online || !serverReader) {
+        return false;
     }
-    if (!readConnection) {
-        readConnection =
-            std::make_unique<SharedLogConnection>(connectionName + QLatin1String("-read"), clock);
-        if (readConnection->open(shared, SharedLogConnection::SchemaAccess::CheckOnly) !=
-            SharedLogConnection::Status::Ready) {
-            qCWarning(zaviCallLog).noquote()
-                << "Call log: the shared log cannot be read:" << readConnection->problem();
-            readConnection.reset();
-            return nullptr;
-        }
+    switch (serverReader->run(job, readWaitMs)) {
+    case SharedLogReader::Result::Done:
+        return true;
+    case SharedLogReader::Result::Failed:
+        readFailed();
+        return false;
+    case SharedLogReader::Result::Busy:
+        break;
     }
-    return readConnection.get();
+    // An earlier read still waits for the server: the file answers.
+    return false;
 }
 
 void CallLogStore::readFailed()
 {
     // Read from the file until the sender reaches the server again.
-    readConnection.reset();
     online = false;
     emit sharedStateChanged(sharedState());
     if (sender) {

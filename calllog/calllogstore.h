@@ -18,6 +18,7 @@
 class QSqlError;
 class QThread;
 class SharedLogConnection;
+class SharedLogReader;
 class SharedLogSender;
 
 // The call log's warnings: a file that cannot be opened, read or written.
@@ -38,7 +39,7 @@ Q_DECLARE_LOGGING_CATEGORY(zaviCallLog)
 // each known by the uuid the file gave it, so that a resend after an outage
 // or a kill doubles nothing. Reads (the window's list, the repeat-caller
 // panel), pruning and clearing then work on the shared history, and on the
-// file while the server cannot be reached.
+// file while the server cannot be reached or is slow to answer.
 class CallLogStore : public QObject
 {
     Q_OBJECT
@@ -59,6 +60,10 @@ public:
     // Old calls are pruned and abandoned ones closed this often while the
     // program runs.
     static constexpr int maintenanceIntervalMs = 24 * 3600 * 1000;
+    // How long the windows wait for the shared log to answer a read before
+    // they read the file instead; a read the server still owes leaves the
+    // file answering until it comes.
+    static constexpr int readWaitMs = 3000;
 
     enum class Write { Batched, Promptly };
     using Clock = std::function<qint64()>;
@@ -152,11 +157,20 @@ private:
     void closeDatabase();
     bool moveAside(QString* newName);
     bool migrate(QSqlError* error);
-    QVector<CallRecord> select(const QSqlDatabase& from, const QString& where,
-                               const QVariantList& values);
-    // The shared log's connection for reads on this thread, opened when the
-    // sender last reached the server; null while it cannot be reached.
-    SharedLogConnection* reader();
+    // The calls matching `where`; `ok`, if given, tells whether the read
+    // worked. Static, since the shared log is read on a thread of its own.
+    static QVector<CallRecord> select(const QSqlDatabase& from, const QString& where,
+                                      const QVariantList& values, bool* ok = nullptr);
+    // The calls earlierCalls() finds in `from`, where the line's call is
+    // `excluded` and `current` holds it, if known.
+    static QVector<CallRecord> callsBefore(const QSqlDatabase& from, const QString& nameKey,
+                                           const QString& locationKey, const QString& unitKey,
+                                           qint64 excluded, const QVector<CallRecord>& current,
+                                           bool* ok = nullptr);
+    // Runs `job` on the shared log while the sender last reached it; false
+    // when it is not to be asked or did not answer, and the file is read.
+    // The job runs on another thread: it captures nothing by reference.
+    bool onServer(const std::function<bool(SharedLogConnection&)>& job);
     void readFailed();
     void senderState(bool online, int waiting, const QString& problem, quint64 serial);
     void stopSender();
@@ -183,7 +197,8 @@ private:
     SharedLogSettings shared;
     QThread* senderThread = nullptr;
     SharedLogSender* sender = nullptr;
-    std::unique_ptr<SharedLogConnection> readConnection;
+    std::unique_ptr<SharedLogReader> serverReader;
+    int readers = 0;
     bool online = false;
     int waiting = 0;
     QString sharedProblem;

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -92,6 +93,7 @@ private slots:
     void oneCallFromTwoSkewedPcs();
     void repeatCallerSeenOnAnotherPc();
     void outageSendsInOrderWithoutDuplicates();
+    void hungServerLeavesReadsToTheFile();
     void killWhileSendingLosesAndDoublesNothing();
     void twoClientsCreateTheSchemaAtOnce();
     void refusedSchemas_data();
@@ -219,7 +221,12 @@ void TestSharedCallLog::oneCallFromTwoSkewedPcs()
     QCOMPARE(c.name, ann.name);
     QCOMPARE(c.location, ann.location);
     QVERIFY2(qAbs(c.started - rang) < 1500, qPrintable(QString::number(c.started - rang)));
-    QVERIFY(c.ended > c.onAir && c.onAir > c.answered);
+    QVERIFY2(c.ended > c.onAir && c.onAir > c.answered,
+             qPrintable(QStringLiteral("answered %1, on air %2, ended %3, rang %4")
+                            .arg(c.answered - rang)
+                            .arg(c.onAir - rang)
+                            .arg(c.ended - rang)
+                            .arg(c.rang - rang)));
     QCOMPARE(c.holdSeconds, 10);
     QCOMPARE(c.airSeconds, 20);
     QVERIFY(!c.endUnseen);
@@ -304,6 +311,65 @@ void TestSharedCallLog::outageSendsInOrderWithoutDuplicates()
                                              " FROM zavi.calls")),
              QStringLiteral("0,1,2"));
     QCOMPARE(pc.store->sharedState().left(14), QStringLiteral("Shared log on "));
+}
+
+void TestSharedCallLog::hungServerLeavesReadsToTheFile()
+{
+    const QString db = QStringLiteral("hung");
+    createDatabase(db);
+    advance = 0;
+    Pc studioA(dir.filePath(QStringLiteral("hung-a.sqlite")), 0, &advance);
+    Pc studioB(dir.filePath(QStringLiteral("hung-b.sqlite")), 0, &advance);
+    studioA.store->setShared(settings(db));
+    studioB.store->setShared(settings(db));
+    CallerInfo ann;
+    ann.name = QStringLiteral("Ann Lee");
+    ann.location = QStringLiteral("Leeds");
+    // GIVEN Ann called studio B, and a call is ringing at studio A, both
+    // in the shared history
+    studioB.status(3, "ringing");
+    studioB.recorder->ancillaryChanged(3, ann);
+    advance += 30000;
+    studioB.status(3, "on hook (idle)");
+    QVERIFY(studioB.drained());
+    studioA.status(1, "ringing");
+    studioA.recorder->ancillaryChanged(1, ann);
+    QVERIFY(studioA.drained());
+    const qint64 ringing = studioA.recorder->openCall(1).id;
+    QCOMPARE(studioA.store->calls().size(), 2);
+    QCOMPARE(studioA.store->earlierCalls(unit, ann.name, ann.location, ringing).size(), 1);
+
+    // WHEN the server hangs, its connections open and its kernel answering
+    QVERIFY2(server.freeze(), qPrintable(server.errorString()));
+    // (Should a read wait for it after all, it goes on after a while, so
+    // that the test fails rather than hangs.)
+    struct Watchdog
+    {
+        PostgresServer& server;
+        std::atomic<bool> done{false};
+        std::thread thread{[this] {
+            for (int i = 0; i < 600 && !done; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            server.thaw();
+        }};
+        ~Watchdog()
+        {
+            done = true;
+            thread.join();
+        }
+    } watchdog{server};
+    // THEN reads give up on it and the file answers, which holds studio
+    // A's own call alone
+    QCOMPARE(studioA.store->calls().size(), 1);
+    QVERIFY(studioA.store->earlierCalls(unit, ann.name, ann.location, ringing).isEmpty());
+    QVERIFY(!studioA.store->sharedOnline());
+
+    // WHEN it goes on, the shared history is read again
+    QVERIFY2(server.thaw(), qPrintable(server.errorString()));
+    watchdog.done = true;
+    QTRY_COMPARE_WITH_TIMEOUT(studioA.store->calls().size(), 2, 30000);
+    QCOMPARE(studioA.store->earlierCalls(unit, ann.name, ann.location, ringing).size(), 1);
 }
 
 void TestSharedCallLog::killWhileSendingLosesAndDoublesNothing()

@@ -11,6 +11,8 @@
 #include <QUuid>
 
 #include <pwd.h>
+#include <signal.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -132,6 +134,50 @@ bool PostgresServer::stop()
 bool PostgresServer::restart()
 {
     return startServer();
+}
+
+bool PostgresServer::freeze()
+{
+    return signalAll(SIGSTOP);
+}
+
+bool PostgresServer::thaw()
+{
+    return signalAll(SIGCONT);
+}
+
+bool PostgresServer::signalAll(int signal)
+{
+    // The postmaster's pid heads its pid file; its backends are its children.
+    QFile pidFile(dir.filePath(QStringLiteral("data/postmaster.pid")));
+    if (!pidFile.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("no pid file: %1").arg(pidFile.errorString());
+        return false;
+    }
+    const qint64 postmaster = pidFile.readLine().trimmed().toLongLong();
+    QList<qint64> pids{postmaster};
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // "pid (name) state ppid ...": the name may hold spaces.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == postmaster) {
+            pids.append(pid);
+        }
+    }
+    for (const qint64 pid : pids) {
+        if (kill(pid_t(pid), signal) != 0) {
+            error = QStringLiteral("cannot signal process %1").arg(pid);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PostgresServer::exec(const QString& database, const QStringList& statements)

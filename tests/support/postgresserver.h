@@ -27,6 +27,11 @@ public:
     bool stop();
     // Starts it again on the same port.
     bool restart();
+    // Stops every process of the server where it stands, as a hung server
+    // does: connections stay open, the kernel still acknowledges what is
+    // sent, nothing answers. thaw() lets them go on.
+    bool freeze();
+    bool thaw();
     QString errorString() const { return error; }
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
@@ -42,6 +47,7 @@ public:
 private:
     bool run(const QString& program, const QStringList& arguments, int timeoutMs);
     bool startServer();
+    bool signalAll(int signal);
 
     QTemporaryDir dir;
     QString binDir;
