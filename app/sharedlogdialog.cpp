@@ -12,10 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QThread>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -170,29 +172,71 @@ void SharedLogDialog::setChosen(const SharedLogSettings& s)
     updateEnabled();
 }
 
+SharedLogDialog::~SharedLogDialog()
+{
+    // A test still waiting for its server goes on alone, and is deleted
+    // once it ends.
+    const auto threads = findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QThread* thread : threads) {
+        if (thread->isRunning()) {
+            thread->setParent(nullptr);
+        }
+    }
+}
+
 void SharedLogDialog::updateEnabled()
 {
     const bool shared = sharedChoice->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{hostEdit, portEdit, databaseEdit, userEdit,
-                                                      passwordEdit, tlsChoice, testConnection}) {
+                                                      passwordEdit, tlsChoice}) {
         w->setEnabled(shared);
     }
+    testConnection->setEnabled(shared && !testing);
 }
 
 void SharedLogDialog::test()
 {
+    // A server that does not answer takes the connect timeout, one that
+    // hangs after connecting longer still: the unit windows behind the
+    // dialog go on meanwhile.
+    const SharedLogSettings tried = chosen();
+    testing = true;
+    updateEnabled();
     resultLabel->setText(tr("Connecting..."));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    using Status = SharedLogConnection::Status;
-    SharedLogConnection c(QStringLiteral("zavi-test-%1").arg(QUuid::createUuid().toString()));
-    const Status status = c.open(chosen(), SharedLogConnection::SchemaAccess::CheckOnly);
-    QApplication::restoreOverrideCursor();
-    if (status == Status::Ready) {
-        resultLabel->setText(
-            tr("Connected. The shared call log on %1 is ready.").arg(chosen().where()));
-    } else {
-        resultLabel->setText(c.problem());
-    }
+    QPointer<SharedLogDialog> self(this);
+    QThread* thread = QThread::create([self, tried] {
+        QString problem;
+        {
+            SharedLogConnection c(
+                QStringLiteral("zavi-test-%1").arg(QUuid::createUuid().toString()));
+            if (c.open(tried, SharedLogConnection::SchemaAccess::CheckOnly) !=
+                SharedLogConnection::Status::Ready) {
+                problem = c.problem();
+            }
+        }
+        // The dialog may be gone by now; it is only looked at on its own
+        // thread.
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, tried, problem] {
+                if (self) {
+                    self->showTestResult(tried, problem);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    thread->setParent(this);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+void SharedLogDialog::showTestResult(const SharedLogSettings& tried, const QString& problem)
+{
+    testing = false;
+    updateEnabled();
+    resultLabel->setText(
+        problem.isEmpty() ? tr("Connected. The shared call log on %1 is ready.").arg(tried.where())
+                          : problem);
 }
 
 void SharedLogDialog::accept()

@@ -32,6 +32,7 @@ public:
     static bool save(QSettings& settings, const SharedLogSettings& shared);
 
     SharedLogDialog(CallLogStore* store, QWidget* parent = nullptr);
+    ~SharedLogDialog() override;
 
     SharedLogSettings chosen() const;
     void setChosen(const SharedLogSettings& shared);
@@ -44,6 +45,7 @@ public slots:
 
 private:
     void updateEnabled();
+    void showTestResult(const SharedLogSettings& tried, const QString& problem);
 
     CallLogStore* store;
     QRadioButton* localChoice = nullptr;
@@ -56,4 +58,6 @@ private:
     QComboBox* tlsChoice = nullptr;
     QPushButton* testConnection = nullptr;
     QLabel* resultLabel = nullptr;
+    // A test connection runs on a thread of its own.
+    bool testing = false;
 };

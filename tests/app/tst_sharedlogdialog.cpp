@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 // Where the call log is kept: the dialog of the Call Log window, what it
@@ -30,7 +31,7 @@ private slots:
     void init();
     void nothingSetKeepsTheLocalLog();
     void passwordIsStoredProtected();
-    void testConnectionSaysRefused();
+    void testConnectionSaysRefusedOrSilent();
     void acceptedSharedLogShowsItsState();
 
 private:
@@ -92,7 +93,7 @@ void TestSharedLogDialog::passwordIsStoredProtected()
     QCOMPARE(SharedLogDialog::load(settings), s);
 }
 
-void TestSharedLogDialog::testConnectionSaysRefused()
+void TestSharedLogDialog::testConnectionSaysRefusedOrSilent()
 {
     SharedLogDialog dialog(store.get());
     SharedLogSettings s;
@@ -109,9 +110,26 @@ void TestSharedLogDialog::testConnectionSaysRefused()
     dialog.setChosen(s);
     QCOMPARE(dialog.chosen(), s);
     QTest::mouseClick(dialog.testButton(), Qt::LeftButton);
-    QVERIFY2(dialog.testResult()->text().contains(QStringLiteral("refused the connection")),
-             qPrintable(dialog.testResult()->text()));
+    QTRY_VERIFY2(dialog.testResult()->text().contains(QStringLiteral("refused the connection")),
+                 qPrintable(dialog.testResult()->text()));
     QVERIFY(!dialog.testResult()->text().contains(s.password));
+    QVERIFY(dialog.testButton()->isEnabled());
+
+    // A server that takes the connection and says nothing is waited for
+    // beside the dialog, which says so and takes no second click meanwhile
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    s.port = silent.serverPort();
+    dialog.setChosen(s);
+    QTest::mouseClick(dialog.testButton(), Qt::LeftButton);
+    QCOMPARE(dialog.testResult()->text(), QStringLiteral("Connecting..."));
+    QVERIFY(!dialog.testButton()->isEnabled());
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        dialog.testResult()->text().contains(QStringLiteral("did not answer")),
+        qPrintable(dialog.testResult()->text()), 20000);
+    QVERIFY(dialog.testButton()->isEnabled());
+    // and the tests' threads are gone once they answered.
+    QTRY_VERIFY(dialog.findChildren<QThread*>().isEmpty());
 }
 
 void TestSharedLogDialog::acceptedSharedLogShowsItsState()
