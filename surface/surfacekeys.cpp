@@ -82,8 +82,22 @@ SurfaceKeys::~SurfaceKeys() = default;
 
 bool SurfaceKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != view ||
-        (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)) {
+    if (watched != view) {
+        return QObject::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+        heldKeys.released(static_cast<QKeyEvent*>(event));
+        return false;
+    case QEvent::FocusOut:
+    case QEvent::WindowDeactivate:
+        // The release of a key held now goes elsewhere.
+        heldKeys.forget();
+        return false;
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        break;
+    default:
         return QObject::eventFilter(watched, event);
     }
     auto* key = static_cast<QKeyEvent*>(event);
@@ -96,20 +110,23 @@ bool SurfaceKeys::eventFilter(QObject* watched, QEvent* event)
         // The list closes on the press instead.
         return inWidget && key->key() == Qt::Key_Escape && hasOpenPopup(focus);
     }
+    // Every press is seen, so that a held key is known whichever part of
+    // the window it started in.
+    const bool repeat = heldKeys.pressIsRepeat(key);
     if (inWidget) {
         return widgetKey(key);
     }
-    return surfaceKey(key);
+    return surfaceKey(key, repeat);
 }
 
-bool SurfaceKeys::surfaceKey(QKeyEvent* event)
+bool SurfaceKeys::surfaceKey(QKeyEvent* event, bool repeat)
 {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         return false;
     }
     // A held key repeats about 17 times a second; a held D would drop, a
     // held H or R toggle. Only moving the selection may repeat.
-    if (event->isAutoRepeat() && event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) {
+    if (repeat && event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) {
         return true;
     }
     // Any key but F1 puts the list of keys away again.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lines/lineattributes.h"
+#include "surface/heldkeys.h"
 #include "surface/items/keyhint.h"
 
 #include <QList>
@@ -25,7 +26,7 @@ class Top;
 // chat, F1 lists the keys. Every
 // key presses the very scene button a click would, so the same rules apply
 // and the same messages go out; a held key is one press (only Up and Down
-// repeat) and keys act only on a line that is shown. Keys typed into an
+// repeat, see HeldKeys) and keys act only on a line that is shown. Keys typed into an
 // embedded widget are left to it, and a widget keeps them after a choice
 // from its list, until Esc or a click elsewhere. Must be destroyed before
 // the scene holding its hints and the widgets it watches.
@@ -52,7 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool surfaceKey(QKeyEvent* event);
+    bool surfaceKey(QKeyEvent* event, bool repeat);
     bool widgetKey(QKeyEvent* event);
     void focusMoved(QGraphicsItem* now, QGraphicsItem* before);
     void lineSelected(uint index, LineAttributes& attributes);
@@ -75,6 +76,7 @@ private:
     bool hasSelection = false;
     uint selectedLine = 0;
     uint armedLine = 0;
+    HeldKeys heldKeys;
     QTimer dropTimer;
     KeyHint dropHint;
     KeyHint helpHint;
