@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTransform>
 
 namespace {
@@ -14,6 +15,20 @@ constexpr double sceneHeight = 768.0;
 CustomGraphicsView::CustomGraphicsView(QGraphicsScene* scene, QWidget* parent)
     : QGraphicsView(scene, parent)
 {
+}
+
+QSize CustomGraphicsView::openingSize() const
+{
+    // A title bar and borders, which the window manager adds only once the
+    // window is shown.
+    const QSize decoration(16, 48);
+    const int frame = 2 * frameWidth();
+    QSize area{int(sceneWidth), int(sceneHeight)};
+    if (const QScreen* shownOn = screen()) {
+        const QSize room = shownOn->availableGeometry().size() - decoration - QSize(frame, frame);
+        area = area.scaled(room.boundedTo(area), Qt::KeepAspectRatio);
+    }
+    return area + QSize(frame, frame);
 }
 
 void CustomGraphicsView::resizeEvent(QResizeEvent* event)

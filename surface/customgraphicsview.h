@@ -14,6 +14,12 @@ class CustomGraphicsView : public QGraphicsView
 public:
     CustomGraphicsView(QGraphicsScene* scene, QWidget* parent);
 
+    // The scene's own size, or the largest 4:3 drawing area that fits the
+    // screen's free area with room for the window's frame: Qt alone would
+    // clip a window too large for the screen to two thirds of it in each
+    // direction and squash the round buttons flat.
+    QSize openingSize() const;
+
     double horizontalScale() const { return scaleX; }
     double verticalScale() const { return scaleY; }
 

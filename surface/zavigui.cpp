@@ -275,8 +275,11 @@ void ZAVIGui::setUpView(CustomGraphicsView* view, QGraphicsScene* scene)
     view->setWindowTitle(tr("Orvane ZAVI Zaverid"));
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Nothing stored (or nothing readable) leaves the default placement.
-    view->restoreGeometry(settings.value(geometryKey(unitKey)).toByteArray());
+    // Nothing stored (or nothing readable) opens the window at its opening
+    // size in the default place.
+    if (!view->restoreGeometry(settings.value(geometryKey(unitKey)).toByteArray())) {
+        view->resize(view->openingSize());
+    }
 }
 
 void ZAVIGui::saveGeometry()
