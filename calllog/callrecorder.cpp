@@ -84,7 +84,20 @@ void CallRecorder::lineStatusReported(uint index, const LineStatus& lineStatus, 
     if (!store || index >= calls.size()) {
         return;
     }
-    LineCall& call = calls[index];
+    const qint64 before = calls[index].record.id;
+    applyStatus(calls[index], index, lineStatus, elapsedSeconds);
+    // A window that connects mid-call hears the caller before the status:
+    // the selected line was shown with no call, and must be shown again
+    // with the call it now has, or its own call counts as an earlier one.
+    if (index == selectedLine && calls[index].record.id != before) {
+        emit callerShown(key, index, shownCaller.name, shownCaller.location,
+                         calls[index].record.id);
+    }
+}
+
+void CallRecorder::applyStatus(LineCall& call, uint index, const LineStatus& lineStatus,
+                               uint elapsedSeconds)
+{
     const QString& status = lineStatus.text();
     const Phase next = lineStatus.callPhase();
     // The unit reports how long the line has been in this state: zero for a
@@ -314,6 +327,7 @@ void CallRecorder::ancillaryChanged(uint index, const CallerInfo& caller)
         write(call, false);
     }
     if (index == selectedLine) {
+        shownCaller = caller;
         emit callerShown(key, index, caller.name, caller.location, call.record.id);
     }
 }
@@ -324,5 +338,6 @@ void CallRecorder::lineSelected(uint index, const CallerInfo& caller)
         return;
     }
     selectedLine = index;
+    shownCaller = caller;
     emit callerShown(key, index, caller.name, caller.location, calls[index].record.id);
 }

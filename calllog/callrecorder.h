@@ -87,6 +87,8 @@ private:
         qint64 writtenSeen = 0;
     };
 
+    void applyStatus(LineCall& call, uint index, const LineStatus& lineStatus,
+                     uint elapsedSeconds);
     void begin(LineCall& call, uint index, Phase phase, qint64 since, qint64 now);
     void attach(LineCall& call);
     void enter(LineCall& call, Phase phase, qint64 at, qint64 now);
@@ -99,5 +101,7 @@ private:
     Clock clock;
     bool connected = false;
     uint selectedLine = 0;
+    // The selected line's caller as last shown.
+    CallerInfo shownCaller;
     std::array<LineCall, Lines::maxLines> calls;
 };

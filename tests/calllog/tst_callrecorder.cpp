@@ -100,6 +100,7 @@ private slots:
     void windowConnectingMidCallJoinsTheRecord();
     void clearingDuringACallDoesNotBringItBack();
     void selectedLineShowsItsCaller();
+    void callerHeardBeforeTheCallIsShownWithIt();
     void valuesAloneMakeACall();
 
 private:
@@ -670,6 +671,32 @@ void TestCallRecorder::selectedLineShowsItsCaller()
     caller("2", "Ann Smith", "Tulsa", "Schools");
     QCOMPARE(laterShown.count(), 1);
     QCOMPARE(laterShown.at(0).at(2).toString(), QStringLiteral("Ann Smith"));
+}
+
+// A window connecting mid-call gets the caller data before the line's
+// status: the selected line is first shown with no call, then with the one
+// the status brings, so the repeat panel does not take it for an earlier one.
+void TestCallRecorder::callerHeardBeforeTheCallIsShownWithIt()
+{
+    lines->panelSelected(4);
+    QSignalSpy shown(recorder.get(), &CallRecorder::callerShown);
+    caller("4", "Margaret Hill", "Dayton", "Bridges");
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(4).toLongLong(), 0);
+    status("4", "on hold");
+    const qint64 id = recorder->openCall(4).id;
+    QVERIFY(id != 0);
+    QCOMPARE(shown.count(), 2);
+    QCOMPARE(shown.at(1).at(1).toUInt(), 4u);
+    QCOMPARE(shown.at(1).at(2).toString(), QStringLiteral("Margaret Hill"));
+    QCOMPARE(shown.at(1).at(3).toString(), QStringLiteral("Dayton"));
+    QCOMPARE(shown.at(1).at(4).toLongLong(), id);
+    // A change within the same call shows nothing new; the end shows no call.
+    status("4", "on air");
+    QCOMPARE(shown.count(), 2);
+    status("4", "on hook (idle)");
+    QCOMPARE(shown.count(), 3);
+    QCOMPARE(shown.at(2).at(4).toLongLong(), 0);
 }
 
 // The recorder needs no scene, lines or connection: a line's index, its
