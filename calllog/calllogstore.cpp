@@ -486,7 +486,7 @@ CallRecord CallLogStore::attach(const CallRecord& seen, bool* found)
         const QString marks = QStringLiteral("?, ").repeated(values.size());
         q.prepare(QStringLiteral("INSERT INTO calls (%1, outbox_seq) VALUES (%2%3)")
                       .arg(names.join(QLatin1String(", ")), marks, QLatin1String(nextChange)));
-        for (const QVariant& value : qAsConst(values)) {
+        for (const QVariant& value : std::as_const(values)) {
             q.addBindValue(value);
         }
         if (!q.exec()) {
@@ -555,7 +555,7 @@ void CallLogStore::flush()
                              " outbox_seq = %2 WHERE id = ?")
                   .arg(assignments.join(QLatin1String(", ")), QLatin1String(nextChange)));
     const qint64 now = clock();
-    for (const CallRecord& c : qAsConst(pending)) {
+    for (const CallRecord& c : std::as_const(pending)) {
         QVariantList values = CallRow::changeableValues(c);
         values.append(now);
         values.append(c.id);
@@ -640,7 +640,7 @@ QVector<CallRecord> CallLogStore::calls(const QString& filter, const QDate& from
     }
     // Matched here rather than with LIKE, which folds only ASCII case.
     QVector<CallRecord> out;
-    for (const CallRecord& c : qAsConst(found)) {
+    for (const CallRecord& c : std::as_const(found)) {
         for (const QString* text : {&c.name, &c.location, &c.topic, &c.notes, &c.unitKey}) {
             if (text->contains(needle, Qt::CaseInsensitive)) {
                 out.append(c);

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <utility>
 
 SharedLogSender::SharedLogSender(QString filePath, SharedLogSettings settings,
                                  SharedLogConnection::Clock clock)
@@ -137,7 +138,7 @@ void SharedLogSender::wake(quint64 serial)
         mark.exec(QStringLiteral("BEGIN IMMEDIATE"));
         mark.prepare(QStringLiteral(
             "UPDATE calls SET sent_revision = ? WHERE uuid = ? AND sent_revision < ?"));
-        for (const SharedLogConnection::Sighting& s : qAsConst(batch)) {
+        for (const SharedLogConnection::Sighting& s : std::as_const(batch)) {
             mark.bindValue(0, s.revision);
             mark.bindValue(1, s.uuid);
             mark.bindValue(2, s.revision);
