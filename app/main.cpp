@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/displayscaling.h"
 #include "app/mainwindow.h"
+#include "app/quitonsignal.h"
 #include "app/unitaddress.h"
 #include "surface/unitaccessibility.h"
 
@@ -64,6 +65,9 @@ int main(int argc, char* argv[])
 
     MainWindow window;
     window.show();
+    // A logout, Ctrl+C or a closed terminal quits as closing the window does.
+    QuitOnSignal quitOnSignal;
+    QObject::connect(&quitOnSignal, &QuitOnSignal::quitRequested, &window, &QWidget::close);
     if (options.connectRequested() &&
         !window.connectStoredUnit(options.connectAddress(), options.connectPort())) {
         err << QApplication::applicationName() << ": "

@@ -158,6 +158,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
             [](bool on) { UserSettings::open().setValue(RingAlert::settingKey, on); });
 
     unitModel.load();
+    unitSave.setSingleShot(true);
+    unitSave.setInterval(0);
+    connect(&unitSave, &QTimer::timeout, &unitModel, &UnitTableModel::save);
+    auto saveSoon = [this] { unitSave.start(); };
+    connect(&unitModel, &QAbstractItemModel::dataChanged, this, saveSoon);
+    connect(&unitModel, &QAbstractItemModel::rowsInserted, this, saveSoon);
+    connect(&unitModel, &QAbstractItemModel::rowsRemoved, this, saveSoon);
     // Caller data is personal: it is kept no longer than the user chose,
     // checked now and daily while the program runs.
     callLog.setRetention(CallLogWindow::retentionDays());

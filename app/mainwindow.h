@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -78,6 +79,9 @@ private:
     // First: the widgets below are built in the chosen language.
     LanguageChoice language;
     UnitTableModel unitModel;
+    // Writes the unit list once per burst of changes (an added row is four),
+    // so that nothing added is lost to a crash or a power cut.
+    QTimer unitSave;
     // What the table shows: the unit list with each open window's state.
     UnitStateModel stateModel;
     // Shared by every unit window; outlives the log window.
