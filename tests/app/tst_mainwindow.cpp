@@ -65,7 +65,7 @@ private slots:
     void destructionSavesThenReleasesWidgetsBeforeModel();
     void ringNotificationSwitchIsKept();
     // Last: closing quits the application's event loops for good.
-    void closingQuitsAndSavesOnlyAtDestruction();
+    void closingQuitsAndARemovalIsSavedAtOnce();
 
 private:
     QPushButton* button(const char* name) const
@@ -475,7 +475,7 @@ void TestMainWindow::destructionSavesThenReleasesWidgetsBeforeModel()
     QCOMPARE(storedWhenTableWent, (QList<QStringList>{{"a:1", "renamed"}}));
 }
 
-void TestMainWindow::closingQuitsAndSavesOnlyAtDestruction()
+void TestMainWindow::closingQuitsAndARemovalIsSavedAtOnce()
 {
     seedUnits({{"a:1", "alice"}, {"b:2", "bob"}});
     showWindow();
@@ -485,6 +485,8 @@ void TestMainWindow::closingQuitsAndSavesOnlyAtDestruction()
                           Qt::LeftButton);
     });
     QTest::mouseClick(button("buttonRemove"), Qt::LeftButton);
+    // A program killed now must not bring the unit back.
+    QTRY_COMPARE(storedUnits(), (QList<QStringList>{{"b:2", "bob"}}));
 
     // GIVEN the program's event loop running WHEN the main window is closed
     // THEN it quits. The application's own loop: on Qt 6 quit() ends only
@@ -494,7 +496,6 @@ void TestMainWindow::closingQuitsAndSavesOnlyAtDestruction()
     QTimer::singleShot(5000, &watchdog, [] { QCoreApplication::exit(42); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!window->isVisible());
-    QCOMPARE(storedUnits().size(), 2);
 
     window.reset();
     QCOMPARE(storedUnits(), (QList<QStringList>{{"b:2", "bob"}}));
