@@ -11,17 +11,33 @@ void SilenceWatch::frame(qint64 nowMs, bool tick)
 {
     if (tick) {
         const qint64 interval = nowMs - lastTickMs;
-        // A gap that was already judged stale is an outage, not the cadence:
-        // learning it would let the next outage go unnoticed for longer.
-        if (ticksSeen > 0 && interval > 0 && interval <= staleAfterMs()) {
-            intervals[nextInterval] = interval;
-            nextInterval = (nextInterval + 1) % keptIntervals;
-            intervalCount = std::min(intervalCount + 1, keptIntervals);
+        if (ticksSeen > 0 && interval > 0 && interval <= maxCadenceMs) {
+            if (intervalCount == 0 || interval <= staleAfterMs()) {
+                learn(interval);
+                longGap = 0;
+            } else if (longGap > 0 && 4 * interval <= 5 * longGap && 4 * longGap <= 5 * interval) {
+                // Two long gaps alike in a row: the unit ticks slower now.
+                learn(longGap);
+                learn(interval);
+                longGap = 0;
+            } else {
+                // A gap already judged stale is an outage until another
+                // like it follows: learning it at once would let the next
+                // outage go unnoticed for longer.
+                longGap = interval;
+            }
         }
         lastTickMs = nowMs;
         ++ticksSeen;
     }
     lastFrameMs = nowMs;
+}
+
+void SilenceWatch::learn(qint64 interval)
+{
+    intervals[nextInterval] = interval;
+    nextInterval = (nextInterval + 1) % keptIntervals;
+    intervalCount = std::min(intervalCount + 1, keptIntervals);
 }
 
 qint64 SilenceWatch::staleAfterMs() const

@@ -24,10 +24,15 @@ private slots:
     void trafficBeforeTheCutMakesItLiveAgain();
     void anOutageIsNotLearnedAsTheCadence();
     void resetForgetsTheTicks();
+    void tickerSlowerThanTheFloorIsLearned_data();
+    void tickerSlowerThanTheFloorIsLearned();
+    void tickerThatSlowsDownIsLearned();
 
     void sessionMarksAndCutsAHungUnit();
     void sessionKeepsAUnitThatNeverTicks();
     void trafficResumingClearsTheMark();
+    void sessionKeepsASlowTicker_data();
+    void sessionKeepsASlowTicker();
 };
 
 namespace {
@@ -129,6 +134,50 @@ void TestSilenceWatch::resetForgetsTheTicks()
     QCOMPARE(watch.verdict(60000), Verdict::Live);
 }
 
+void TestSilenceWatch::tickerSlowerThanTheFloorIsLearned_data()
+{
+    QTest::addColumn<qint64>("interval");
+    QTest::newRow("7 s") << qint64(7000);
+    QTest::newRow("12 s") << qint64(12000);
+    QTest::newRow("40 s") << qint64(40000);
+}
+
+void TestSilenceWatch::tickerSlowerThanTheFloorIsLearned()
+{
+    QFETCH(qint64, interval);
+    SilenceWatch watch;
+    // One tick shows no cadence yet: nothing is judged.
+    watch.frame(0, true);
+    QVERIFY(!watch.isWatching());
+    QCOMPARE(watch.verdict(interval - 1), Verdict::Live);
+    // Every moment between the ticks of a slow ticker is live.
+    for (int i = 1; i <= 6; ++i) {
+        for (qint64 at = (i - 1) * interval; at < i * interval; at += 250) {
+            QCOMPARE(watch.verdict(at), Verdict::Live);
+        }
+        watch.frame(i * interval, true);
+        QVERIFY(watch.isWatching());
+    }
+    // Silence is still found, by its own cadence.
+    const qint64 last = 6 * interval;
+    QCOMPARE(watch.verdict(last + 5 * interval + 100), Verdict::Stale);
+    QCOMPARE(watch.verdict(last + 10 * interval + 100), Verdict::Dead);
+}
+
+void TestSilenceWatch::tickerThatSlowsDownIsLearned()
+{
+    SilenceWatch watch;
+    qint64 last = tickEvery(watch, 0, 1000, 5);
+    // From now on every 7 s: the first long gap is taken for an outage,
+    // the second like it for the new cadence.
+    last = tickEvery(watch, last + 7000, 7000, 2);
+    QCOMPARE(watch.verdict(last + 6000), Verdict::Live);
+    last = tickEvery(watch, last + 7000, 7000, 3);
+    QCOMPARE(watch.staleAfterMs(), qint64(35000));
+    QCOMPARE(watch.verdict(last + 30000), Verdict::Live);
+    QCOMPARE(watch.verdict(last + 35100), Verdict::Stale);
+}
+
 namespace {
 
 Message timerTick()
@@ -225,6 +274,33 @@ void TestSilenceWatch::trafficResumingClearsTheMark()
     QTest::qWait(7000);
     QCOMPARE(silenceOf(silent).last(), 0);
     QCOMPARE(link.session.currentState(), int(IPCObject::IPC_READY));
+    QVERIFY(link.unit.hasClient());
+}
+
+void TestSilenceWatch::sessionKeepsASlowTicker_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::newRow("every 7 s") << 7000;
+    QTest::newRow("every 12 s") << 12000;
+}
+
+// A unit ticking slower than the stale floor is neither marked nor cut
+// over four of its ticks.
+void TestSilenceWatch::sessionKeepsASlowTicker()
+{
+    QFETCH(int, interval);
+    UnitLink link;
+    QVERIFY(link.connect());
+    QSignalSpy silent(&link.session, &IPCObject::unitSilent);
+    QSignalSpy ticks(&link.session, &IPCObject::recvTimerTick);
+    Ticker ticker(link.unit);
+    ticker.timer.setInterval(interval);
+    ticker.timer.start();
+    while (ticks.count() < 4) {
+        QVERIFY(ticks.wait(2 * interval));
+        QCOMPARE(link.session.currentState(), int(IPCObject::IPC_READY));
+    }
+    QCOMPARE(silenceOf(silent), QList<int>());
     QVERIFY(link.unit.hasClient());
 }
 
