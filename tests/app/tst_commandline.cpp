@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 class TestCommandLine : public QObject
 {
     Q_OBJECT
@@ -255,12 +257,22 @@ void TestCommandLine::framesAreLoggedOnlyWhenAskedFor()
         unit.sendRaw(ringing);
         QTest::qWait(50);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(err.contains("zavi.session: [127.0.0.1] GUI IPC exception sending "
-                                          "ancillary_data: outgoing_data: tx buffer overflow"),
-                             // The sanitizer build, unwinding every allocation's
-                             // stack, needs about 15 s alone and several times
-                             // that beside other tests.
-                             180000);
+    // Bounded by the work, not by a clock: the program handles every frame
+    // until its backlog overflows, which the sanitizer build, logging each
+    // frame and unwinding every allocation's stack, may take minutes to do
+    // on a loaded machine. Only the program ending first stops the wait.
+    const QByteArray failure = "zavi.session: [127.0.0.1] GUI IPC exception sending "
+                               "ancillary_data: outgoing_data: tx buffer overflow";
+    int searchedTo = 0;
+    bool failed = false;
+    while (!failed && program.state() != QProcess::NotRunning) {
+        QTest::qWait(100);
+        // Only what came since the last look (less a line's overlap): the
+        // frame lines add up to megabytes.
+        failed = err.indexOf(failure, std::max(0, searchedTo - int(failure.size()))) >= 0;
+        searchedTo = int(err.size());
+    }
+    QVERIFY2(failed || err.contains(failure), "the program ended before its backlog overflowed");
     program.kill();
     QVERIFY(program.waitForFinished(10000));
     err += program.readAllStandardError();
