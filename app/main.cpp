@@ -66,8 +66,18 @@ int main(int argc, char* argv[])
     MainWindow window;
     window.show();
     // A logout, Ctrl+C or a closed terminal quits as closing the window does.
+    // An open dialog is cancelled first: its own event loop would outlive
+    // the quit under Qt 6.
     QuitOnSignal quitOnSignal;
-    QObject::connect(&quitOnSignal, &QuitOnSignal::quitRequested, &window, &QWidget::close);
+    QObject::connect(&quitOnSignal, &QuitOnSignal::quitRequested, &window, [&window] {
+        for (int dialogs = 0; dialogs < 8; ++dialogs) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->close()) {
+                break;
+            }
+        }
+        window.close();
+    });
     if (options.connectRequested() &&
         !window.connectStoredUnit(options.connectAddress(), options.connectPort())) {
         err << QApplication::applicationName() << ": "
