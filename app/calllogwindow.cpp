@@ -24,12 +24,32 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <utility>
 
 namespace {
+
+// The width the longest date and time the program's language writes takes in
+// the table, cell margins included: two-digit days, every month's name (some
+// locales spell it), and late and early hours for a 12-hour clock's AM and PM.
+int longestTimeWidth(const QTableView* view)
+{
+    const QFontMetrics metrics(view->font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (const int hour : {0, 10, 11, 12, 22, 23}) {
+            const QDateTime sample(QDate(2026, month, 28), QTime(hour, 58, 58));
+            widest = std::max(widest, metrics.horizontalAdvance(CallLogModel::readableTime(
+                                          sample.toMSecsSinceEpoch())));
+        }
+    }
+    // A cell's text keeps this margin on either side.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return widest + 2 * margin + 4;
+}
 
 // A call among earlier ones: its weekday, date and time in the program's
 // language (the default locale).
@@ -145,6 +165,8 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
         view->setColumnWidth(column,
                              std::max(width, view->horizontalHeader()->sectionSizeHint(column)));
     }
+    view->setColumnWidth(CallLogModel::Time,
+                         std::max(view->columnWidth(CallLogModel::Time), longestTimeWidth(view)));
     layout->addWidget(view, 1);
 
     auto* repeat = new QGroupBox(tr("Repeat caller"), this);

@@ -24,6 +24,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -184,6 +185,8 @@ private slots:
     void repeatCallerPanel();
     void repeatCallerByNameAlone();
     void retentionSetting();
+    void timeColumnHoldsTheLongestTime_data();
+    void timeColumnHoldsTheLongestTime();
 
     void mainWindowPrunesAtStartAndOpensTheLog();
     void mainWindowSaysWhenTheLogIsUnusable();
@@ -229,6 +232,40 @@ void TestCallLogWindow::cleanup()
 {
     window.reset();
     store.reset();
+}
+
+void TestCallLogWindow::timeColumnHoldsTheLongestTime_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("English, AM/PM") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("Spanish") << QLocale(QLocale::Spanish, QLocale::Spain);
+}
+
+// The widest time a day can give, evening and morning, fits its column on
+// one line: neither cut short nor wrapped.
+void TestCallLogWindow::timeColumnHoldsTheLongestTime()
+{
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+    CallLogWindow shown(store.get());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QTableView* view = shown.table();
+    const QFontMetrics metrics(view->font());
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    QLocale::setDefault(locale);
+    QStringList times;
+    for (const int hour : {10, 22}) {
+        const QDateTime late(QDate(2026, 12, 28), QTime(hour, 58, 58));
+        times.append(CallLogModel::readableTime(late.toMSecsSinceEpoch()));
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    for (const QString& text : std::as_const(times)) {
+        QVERIFY2(metrics.horizontalAdvance(text) + 2 * margin <=
+                     view->columnWidth(CallLogModel::Time),
+                 qPrintable(QStringLiteral("%1 in %2 px").arg(text).arg(
+                     view->columnWidth(CallLogModel::Time))));
+    }
 }
 
 void TestCallLogWindow::seed()
