@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTableView>
 #include <QtDebug>
 
@@ -202,6 +203,32 @@ void MainWindow::retranslate()
     handleTableSelect(tableUnits->currentIndex());
     // The table's column titles come from the models, asked anew.
     emit stateModel.headerDataChanged(Qt::Horizontal, 0, stateModel.columnCount() - 1);
+    fitColumns();
+}
+
+// Every column in sight with its whole title: the address and user columns
+// keep their usual widths unless a language's title needs more, and the
+// table is never narrower than they and the State column together, so the
+// window opens wide enough for all three.
+void MainWindow::fitColumns()
+{
+    QHeaderView* header = tableUnits->horizontalHeader();
+    tableUnits->setColumnWidth(0, std::max(225, header->sectionSizeHint(0)));
+    tableUnits->setColumnWidth(1, std::max(125, header->sectionSizeHint(1)));
+    const int state = stateModel.stateColumn();
+    int width = std::max(110, header->sectionSizeHint(state));
+    for (int column = 0; column < state; ++column) {
+        if (!tableUnits->isColumnHidden(column)) {
+            width += tableUnits->columnWidth(column);
+        }
+    }
+    if (tableUnits->verticalHeader()->isVisible()) {
+        width += tableUnits->verticalHeader()->sizeHint().width();
+    }
+    // Room for the scroll bar of a long list, and the frame.
+    width += tableUnits->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tableUnits) +
+             2 * tableUnits->frameWidth();
+    tableUnits->setMinimumWidth(width);
 }
 
 void MainWindow::changeEvent(QEvent* event)

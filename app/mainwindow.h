@@ -75,6 +75,7 @@ private:
     void showUnitState(const QString& key, const ZAVIGui* gui);
     // Every text of the window in the language now installed.
     void retranslate();
+    void fitColumns();
 
     // First: the widgets below are built in the chosen language.
     LanguageChoice language;
