@@ -330,9 +330,9 @@ void CallLogWindow::updateRepeatPanel()
     }
     // Read before touching the widgets: the read writes what is queued
     // first, and that write's changed() runs this again.
-    const QString asked = QStringList{shownUnit, shownName, shownLocation,
-                                      QString::number(shownCall)}
-                              .join(QChar(0x1f));
+    const QString asked =
+        QStringList{shownUnit, shownName, shownLocation, QString::number(shownCall)}.join(
+            QChar(0x1f));
     const bool again = asked == callerAsked;
     callerAsked = asked;
     repeatTicket = store->askEarlierCalls(shownUnit, shownName, shownLocation, shownCall);

@@ -191,9 +191,9 @@ void SharedLogDialog::test()
     testing = true;
     updateEnabled();
     resultLabel->setText(tr("Connecting..."));
-    testLink = std::make_unique<SharedLogLink>(
-        QString(), tried, SharedLogConnection::SchemaAccess::CheckOnly,
-        SharedLogConnection::Clock());
+    testLink = std::make_unique<SharedLogLink>(QString(), tried,
+                                               SharedLogConnection::SchemaAccess::CheckOnly,
+                                               SharedLogConnection::Clock());
     connect(testLink.get(), &SharedLogLink::jobDone, this,
             [this, tried](quint64, bool ok, const QString& problem) {
                 showTestResult(tried, ok ? QString() : problem);

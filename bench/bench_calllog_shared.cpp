@@ -9,8 +9,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -118,8 +120,7 @@ void BM_TenClientsWrite(benchmark::State& state)
     state.counters["calls/s"] = benchmark::Counter(double(clients * perClient),
                                                    benchmark::Counter::kIsIterationInvariantRate);
     // Ten PCs writing at once must take turns, never wait for each other.
-    state.counters["deadlocks"] =
-        double(server->log().count(QStringLiteral("deadlock detected")));
+    state.counters["deadlocks"] = double(server->log().count(QStringLiteral("deadlock detected")));
 }
 BENCHMARK(BM_TenClientsWrite)
     ->Arg(500)
@@ -166,21 +167,33 @@ void BM_RepeatCallerLookup(benchmark::State& state)
     int n = 0;
     std::size_t found = 0;
     quint64 asked = 0;
-    quint64 answered = 0;
-    QObject::connect(&store, &CallLogStore::earlierCallsRead, &store,
+    bool answered = false;
+    // The answer is waited for in an event loop, as the window gets it.
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setInterval(60000);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&store, &CallLogStore::earlierCallsRead, &loop,
                      [&](quint64 ticket, const QVector<CallRecord>& calls) {
                          if (ticket == asked) {
-                             answered = ticket;
+                             answered = true;
                              found += std::size_t(calls.size());
+                             loop.quit();
                          }
                      });
     for (auto _ : state) {
         const int caller = (n++ * 7919) % 200000;
         // The panel's question, asked and answered through the link.
+        answered = false;
         asked = store.askEarlierCalls(QStringLiteral("studio3:8080"),
                                       QStringLiteral("Caller %1").arg(caller),
                                       QStringLiteral("Town %1").arg(caller % 500), 0);
-        if (!asked || !waitFor([&] { return answered == asked; }, 60000)) {
+        if (asked) {
+            limit.start();
+            loop.exec();
+        }
+        if (!answered) {
             state.SkipWithError("the shared log did not answer");
             return;
         }

@@ -292,12 +292,12 @@ int CallLogStore::closeEndedRuns()
     q.finish();
     int closed = 0;
     for (const QString& run : std::as_const(ended)) {
-        q.prepare(QStringLiteral(
-                      "UPDATE calls SET ended = COALESCE(last_seen, started), end_unseen = 1,"
-                      " off_air = CASE WHEN phase = ? THEN COALESCE(last_seen, started)"
-                      " ELSE off_air END, revision = revision + 1, changed_at = ?,"
-                      " outbox_seq = %1 WHERE ended IS NULL AND run = ?")
-                      .arg(QLatin1String(nextChange)));
+        q.prepare(
+            QStringLiteral("UPDATE calls SET ended = COALESCE(last_seen, started), end_unseen = 1,"
+                           " off_air = CASE WHEN phase = ? THEN COALESCE(last_seen, started)"
+                           " ELSE off_air END, revision = revision + 1, changed_at = ?,"
+                           " outbox_seq = %1 WHERE ended IS NULL AND run = ?")
+                .arg(QLatin1String(nextChange)));
         q.addBindValue(CallRow::phaseName(CallRecord::Phase::OnAir));
         q.addBindValue(clock());
         q.addBindValue(run);
@@ -548,11 +548,15 @@ CallRecord CallLogStore::attach(const CallRecord& seen, bool* found)
         }
     } else {
         q.finish();
-        QStringList names{QStringLiteral("unit"), QStringLiteral("line"), QStringLiteral("started"),
-                          QStringLiteral("uuid"), QStringLiteral("changed_at"),
-                          QStringLiteral("run")};
-        QVariantList values{CallRow::text(seen.unitKey), seen.line, seen.started,
-                            QUuid::createUuid().toString(QUuid::Id128), clock(), runId};
+        QStringList names{QStringLiteral("unit"),       QStringLiteral("line"),
+                          QStringLiteral("started"),    QStringLiteral("uuid"),
+                          QStringLiteral("changed_at"), QStringLiteral("run")};
+        QVariantList values{CallRow::text(seen.unitKey),
+                            seen.line,
+                            seen.started,
+                            QUuid::createUuid().toString(QUuid::Id128),
+                            clock(),
+                            runId};
         names.append(CallRow::changeableColumns());
         values.append(CallRow::changeableValues(seen));
         const QString marks = QStringLiteral("?, ").repeated(values.size());
@@ -1076,9 +1080,9 @@ QString CallLogStore::sharedState() const
         // English has no plural forms of its own to load.
         QString text = waiting == 1 ? tr("Shared log offline, 1 call waiting")
                                     : tr("Shared log offline, %n calls waiting", nullptr, waiting);
-        const QString why =
-            online ? tr("the server did not answer within %1 s").arg(readWaitMs / 1000)
-                   : sharedProblem;
+        const QString why = online
+                                ? tr("the server did not answer within %1 s").arg(readWaitMs / 1000)
+                                : sharedProblem;
         if (!why.isEmpty()) {
             text += QLatin1String(": ") + why;
         }

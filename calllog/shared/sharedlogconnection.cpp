@@ -545,8 +545,7 @@ struct SharedLogConnection::Statements
     }
     QSqlError error() const
     {
-        for (const QSqlQuery* q :
-             {&findSighting, &findCall, &insertCall, &upsert, &merge}) {
+        for (const QSqlQuery* q : {&findSighting, &findCall, &insertCall, &upsert, &merge}) {
             if (q->lastError().isValid()) {
                 return q->lastError();
             }

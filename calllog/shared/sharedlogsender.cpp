@@ -89,8 +89,7 @@ bool SharedLogSender::openFile(QString* problem)
 
 bool SharedLogSender::connectServer()
 {
-    return server->isOpen() ||
-           server->open(settings, access) == SharedLogConnection::Status::Ready;
+    return server->isOpen() || server->open(settings, access) == SharedLogConnection::Status::Ready;
 }
 
 int SharedLogSender::countWaiting()

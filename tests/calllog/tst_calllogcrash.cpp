@@ -39,9 +39,9 @@ void checkCompleted(const CallRecord& c, const QString& unit)
 bool startChild(QProcess& child, const QString& path, int completed, const QString& unit,
                 int pauseMs = 2, qint64 from = base)
 {
-    child.start(QStringLiteral(CALLLOGCHILD_PATH), {path, QString::number(completed), unit,
-                                                    QString::number(pauseMs),
-                                                    QString::number(from)});
+    child.start(
+        QStringLiteral(CALLLOGCHILD_PATH),
+        {path, QString::number(completed), unit, QString::number(pauseMs), QString::number(from)});
     return child.waitForStarted();
 }
 
@@ -197,8 +197,7 @@ void TestCallLogCrash::aKilledRunsCallsCloseAtTheNextStart()
     // GIVEN a program whose call on line 0 is going on now, seen a moment
     // ago, far within the time after which a call counts as abandoned
     QProcess child;
-    QVERIFY2(startChild(child, path, 2, unit, 50,
-                        QDateTime::currentMSecsSinceEpoch() - 2 * 60000),
+    QVERIFY2(startChild(child, path, 2, unit, 50, QDateTime::currentMSecsSinceEpoch() - 2 * 60000),
              qPrintable(child.errorString()));
     QVERIFY(child.waitForReadyRead(20000));
     QCOMPARE(child.readLine().trimmed(), QByteArray("stored"));

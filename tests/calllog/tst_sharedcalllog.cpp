@@ -67,7 +67,7 @@ struct Pc
 
 // What the shared history answers to a read, waited for; false when the
 // store did not ask it or it did not answer.
-template<typename Ask, typename Signal>
+template <typename Ask, typename Signal>
 bool answer(CallLogStore& store, Ask ask, Signal told, QVector<CallRecord>* out)
 {
     QSignalSpy read(&store, told);
@@ -590,8 +590,8 @@ void TestSharedCallLog::writesAtOnceLoseNothing()
         crossed ? QVector<SharedLogConnection::Sighting>{ended(QStringLiteral("b"), 2),
                                                          ended(QStringLiteral("b"), 1)}
                 : QVector<SharedLogConnection::Sighting>{ended(QStringLiteral("b"), 1)}};
-    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"),
-                                                    QStringLiteral("atonce-holder"));
+    QSqlDatabase holder =
+        QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("atonce-holder"));
     holder.setHostName(s.host);
     holder.setPort(s.port);
     holder.setDatabaseName(db);
@@ -950,9 +950,10 @@ void TestSharedCallLog::readmeSqlWorksAsWritten()
         QVERIFY2(!q.exec(QLatin1String(forbidden)), forbidden);
         QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("42501"));
     }
-    QCOMPARE(fresh.value(QStringLiteral("zavi"),
-                         QStringLiteral("SELECT value FROM zavi.schema_info WHERE name = 'version'")),
-             QString::number(SharedLogConnection::schemaVersion));
+    QCOMPARE(
+        fresh.value(QStringLiteral("zavi"),
+                    QStringLiteral("SELECT value FROM zavi.schema_info WHERE name = 'version'")),
+        QString::number(SharedLogConnection::schemaVersion));
 }
 
 QTEST_MAIN(TestSharedCallLog)

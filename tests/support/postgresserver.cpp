@@ -10,6 +10,8 @@
 #include <QTcpServer>
 #include <QUuid>
 
+#include <cerrno>
+
 #include <pwd.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -172,7 +174,9 @@ bool PostgresServer::signalAll(int signal)
         }
     }
     for (const qint64 pid : pids) {
-        if (kill(pid_t(pid), signal) != 0) {
+        // A backend may end between the listing and the signal (its client
+        // gone, the postmaster already going on).
+        if (kill(pid_t(pid), signal) != 0 && errno != ESRCH) {
             error = QStringLiteral("cannot signal process %1").arg(pid);
             return false;
         }

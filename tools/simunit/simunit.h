@@ -3,8 +3,8 @@
 #include "unitstate.h"
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QFile>
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
