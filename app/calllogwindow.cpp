@@ -226,6 +226,9 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     connect(store, &CallLogStore::problemChanged, this, &CallLogWindow::showProblem);
     connect(placeButton, &QPushButton::clicked, this, &CallLogWindow::handleLocation);
     connect(store, &CallLogStore::sharedStateChanged, this, &CallLogWindow::showSharedState);
+    connect(store, &CallLogStore::callsRead, this, &CallLogWindow::sharedCallsRead);
+    connect(store, &CallLogStore::earlierCallsRead, this, &CallLogWindow::sharedEarlierCallsRead);
+    connect(store, &CallLogStore::clearRefused, this, &CallLogWindow::showClearRefused);
 
     showProblem(store->problem());
     showSharedState(store->sharedState());
@@ -289,7 +292,42 @@ void CallLogWindow::refresh()
         const QSignalBlocker quiet(toEdit);
         toEdit->setDate(today());
     }
-    model.setCalls(store->calls(filterEdit->text(), fromEdit->date(), toEdit->date()));
+    const QString asked = QStringList{filterEdit->text(), fromEdit->date().toString(Qt::ISODate),
+                                      toEdit->date().toString(Qt::ISODate)}
+                              .join(QChar(0x1f));
+    const bool again = asked == listAsked;
+    listAsked = asked;
+    callsTicket = store->askCalls(filterEdit->text(), fromEdit->date(), toEdit->date());
+    if (!(again && listShared && callsTicket)) {
+        model.setCalls(store->calls(filterEdit->text(), fromEdit->date(), toEdit->date()));
+        listShared = false;
+    }
+}
+
+void CallLogWindow::sharedCallsRead(quint64 ticket, const QVector<CallRecord>& calls)
+{
+    if (ticket == callsTicket) {
+        model.setCalls(calls);
+        listShared = true;
+    }
+}
+
+void CallLogWindow::sharedEarlierCallsRead(quint64 ticket, const QVector<CallRecord>& calls)
+{
+    if (ticket == repeatTicket) {
+        showRepeat(calls);
+        repeatShared = true;
+    }
+}
+
+void CallLogWindow::showClearRefused(const QString& problem)
+{
+    // Whenever the server answered: not a box that stops the windows.
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Clear Call Log"),
+                                tr("The call log was not cleared.\n\n%1").arg(problem),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void CallLogWindow::showCaller(const QString& unitKey, uint line, const QString& name,
@@ -301,7 +339,10 @@ void CallLogWindow::showCaller(const QString& unitKey, uint line, const QString&
     shownLocation = location;
     shownCall = callId;
     callerKnown = true;
-    updateRepeatPanel();
+    // A hidden window asks nothing; it reads when shown.
+    if (isVisible()) {
+        updateRepeatPanel();
+    }
 }
 
 void CallLogWindow::updateRepeatPanel()
@@ -311,8 +352,21 @@ void CallLogWindow::updateRepeatPanel()
     }
     // Read before touching the widgets: the read writes what is queued
     // first, and that write's changed() runs this again.
-    const QVector<CallRecord> earlier =
-        store->earlierCalls(shownUnit, shownName, shownLocation, shownCall);
+    const QString asked =
+        QStringList{shownUnit, shownName, shownLocation, QString::number(shownCall)}.join(
+            QChar(0x1f));
+    const bool again = asked == callerAsked;
+    callerAsked = asked;
+    repeatTicket = store->askEarlierCalls(shownUnit, shownName, shownLocation, shownCall);
+    if (again && repeatShared && repeatTicket) {
+        return;
+    }
+    repeatShared = false;
+    showRepeat(store->earlierCalls(shownUnit, shownName, shownLocation, shownCall));
+}
+
+void CallLogWindow::showRepeat(const QVector<CallRecord>& earlier)
+{
     const QString where = tr("Line %1 of %2").arg(shownLine + 1).arg(shownUnit);
     QStringList items;
     QString text;

@@ -198,6 +198,10 @@
         <source>Shared log on %1</source>
         <translation>Gemeinsames Protokoll auf %1</translation>
     </message>
+    <message>
+        <source>the server did not answer within %1 s</source>
+        <translation>der Server hat nicht innerhalb von %1 s geantwortet</translation>
+    </message>
 </context>
 <context>
     <name>CallLogWindow</name>
@@ -1126,6 +1130,10 @@
         <source>no such mode</source>
         <translation>kein solcher Modus</translation>
     </message>
+    <message>
+        <source>it was cleared up to %1, a time still to come, so that every new call would be refused; ask the administrator to correct cleared_before in zavi.schema_info</source>
+        <translation>es wurde bis %1 geleert, einen Zeitpunkt in der Zukunft, sodass jeder neue Anruf abgewiesen würde; bitten Sie den Administrator, cleared_before in zavi.schema_info zu berichtigen</translation>
+    </message>
 </context>
 <context>
     <name>SharedLogDialog</name>
@@ -1217,8 +1225,12 @@
 <context>
     <name>SharedLogSender</name>
     <message>
-        <source>the call log file cannot be read</source>
-        <translation>die Datei des Anrufprotokolls ist nicht lesbar</translation>
+        <source>the call log file cannot be read: %1</source>
+        <translation>die Datei des Anrufprotokolls ist nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>the call log file cannot be written: %1</source>
+        <translation>die Datei des Anrufprotokolls kann nicht geschrieben werden: %1</translation>
     </message>
 </context>
 <context>

@@ -198,6 +198,10 @@
         <source>Shared log on %1</source>
         <translation>Registro compartido en %1</translation>
     </message>
+    <message>
+        <source>the server did not answer within %1 s</source>
+        <translation>el servidor no respondió en %1 s</translation>
+    </message>
 </context>
 <context>
     <name>CallLogWindow</name>
@@ -1126,6 +1130,10 @@
         <source>no such mode</source>
         <translation>no existe ese modo</translation>
     </message>
+    <message>
+        <source>it was cleared up to %1, a time still to come, so that every new call would be refused; ask the administrator to correct cleared_before in zavi.schema_info</source>
+        <translation>se vació hasta %1, un momento aún por llegar, de modo que se rechazaría toda llamada nueva; pida al administrador que corrija cleared_before en zavi.schema_info</translation>
+    </message>
 </context>
 <context>
     <name>SharedLogDialog</name>
@@ -1217,8 +1225,12 @@
 <context>
     <name>SharedLogSender</name>
     <message>
-        <source>the call log file cannot be read</source>
-        <translation>no se puede leer el archivo del registro de llamadas</translation>
+        <source>the call log file cannot be read: %1</source>
+        <translation>no se puede leer el archivo del registro de llamadas: %1</translation>
+    </message>
+    <message>
+        <source>the call log file cannot be written: %1</source>
+        <translation>no se puede escribir el archivo del registro de llamadas: %1</translation>
     </message>
 </context>
 <context>

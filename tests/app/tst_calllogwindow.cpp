@@ -6,6 +6,7 @@
 
 #include "tests/support/fakeunit.h"
 #include "tests/support/modalanswer.h"
+#include "tests/support/postgresserver.h"
 #include "tests/support/storedunits.h"
 
 #include <QApplication>
@@ -187,6 +188,7 @@ private slots:
     void retentionSetting();
     void timeColumnHoldsTheLongestTime_data();
     void timeColumnHoldsTheLongestTime();
+    void sharedHistoryFollowsTheFile();
 
     void mainWindowPrunesAtStartAndOpensTheLog();
     void mainWindowSaysWhenTheLogIsUnusable();
@@ -760,6 +762,58 @@ void TestCallLogWindow::retentionSetting()
         QCOMPARE(CallLogWindow::retentionDays(), 90);
     }
     settings.remove(QStringLiteral("callLogRetentionDays"));
+}
+
+void TestCallLogWindow::sharedHistoryFollowsTheFile()
+{
+    // GIVEN a station's shared log on a real server, where another PC
+    // recorded Zed's call
+    PostgresServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY2(server.psql(QStringLiteral("postgres"),
+                         QStringLiteral("CREATE ROLE zavi_log LOGIN PASSWORD 'pw';\n"
+                                        "CREATE DATABASE zavi OWNER zavi_log;\n"
+                                        "\\c zavi\n"
+                                        "CREATE SCHEMA zavi AUTHORIZATION zavi_log;\n")),
+             qPrintable(server.errorString()));
+    SharedLogSettings shared;
+    shared.enabled = true;
+    shared.host = server.host();
+    shared.port = server.port();
+    shared.database = QStringLiteral("zavi");
+    shared.user = QStringLiteral("zavi_log");
+    shared.password = QStringLiteral("pw");
+    shared.sslMode = QStringLiteral("disable");
+    CallLogStore other(home.filePath(QStringLiteral("other-pc.sqlite")));
+    addCall(other, todayAt(0, 6), 2, "Zed Other", "Tulsa", "Ferries", 0, 0);
+    other.setShared(shared);
+    QVERIFY(QTest::qWaitFor([&other] { return other.allSent(); }, 60000));
+
+    // WHEN this PC's log moves to the shared log
+    store->setShared(shared);
+    // THEN the window shows this PC's calls, and the station's once the
+    // server answers
+    QTRY_VERIFY_WITH_TIMEOUT(
+        column(window->table(), CallLogModel::Name).contains(QStringLiteral("Zed Other")), 60000);
+    QVERIFY(column(window->table(), CallLogModel::Name).contains(QStringLiteral("Bob Jones")));
+    // and the repeat panel answers from the file at once, then from the
+    // station's history
+    window->showCaller(QStringLiteral("studio:8080"), 4, QStringLiteral("Zed Other"),
+                       QStringLiteral("Tulsa"), 0);
+    QVERIFY2(window->repeatSummary()->text().contains(QStringLiteral("has not called before")),
+             qPrintable(window->repeatSummary()->text()));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window->repeatSummary()->text().contains(QStringLiteral("has called once before")), 60000);
+
+    // WHEN the window is hidden THEN a caller shown asks the server nothing
+    window->hide();
+    QSignalSpy answered(store.get(), &CallLogStore::earlierCallsRead);
+    window->showCaller(QStringLiteral("studio:8080"), 4, QStringLiteral("Ann Smith"),
+                       QStringLiteral("Tulsa"), annNow);
+    QTest::qWait(1000);
+    QVERIFY(answered.isEmpty());
+    store->setShared(SharedLogSettings());
+    other.setShared(SharedLogSettings());
 }
 
 void TestCallLogWindow::mainWindowPrunesAtStartAndOpensTheLog()

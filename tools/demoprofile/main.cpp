@@ -1,13 +1,19 @@
 // zavi-demo-profile: makes sure the unit list of a separate settings
 // location holds the simulated unit, so that the demo never reads or writes
-// the user's own unit list or key file.
+// the user's own unit list or key file; optionally points that profile at a
+// shared call log, as the Log Location dialog would.
 
+#include "app/sharedlogdialog.h"
 #include "app/unittablemodel.h"
+#include "surface/usersettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -31,7 +37,15 @@ int main(int argc, char* argv[])
     const QCommandLineOption userOption(QStringLiteral("user"),
                                         QStringLiteral("User name (default demo)."),
                                         QStringLiteral("name"), QStringLiteral("demo"));
-    parser.addOptions({dirOption, unitOption, userOption});
+    const QCommandLineOption sharedOption(
+        QStringLiteral("shared-log"),
+        QStringLiteral("Keep the call log in the shared log at HOST:PORT/DATABASE, logging in "
+                       "as --shared-user with the password read from standard input."),
+        QStringLiteral("server"));
+    const QCommandLineOption sharedUserOption(QStringLiteral("shared-user"),
+                                              QStringLiteral("User of the shared log."),
+                                              QStringLiteral("name"));
+    parser.addOptions({dirOption, unitOption, userOption, sharedOption, sharedUserOption});
     parser.process(app);
 
     const QString dir = parser.value(dirOption);
@@ -45,6 +59,31 @@ int main(int argc, char* argv[])
     }
     // Before the first settings object: this decides where they live.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(QFileInfo(dir).absoluteFilePath()));
+
+    if (parser.isSet(sharedOption)) {
+        const QRegularExpressionMatch where =
+            QRegularExpression(QStringLiteral("^(.+):(\\d+)/(.+)$"))
+                .match(parser.value(sharedOption));
+        if (!where.hasMatch() || !parser.isSet(sharedUserOption)) {
+            std::fputs("zavi-demo-profile: --shared-log takes HOST:PORT/DATABASE and needs "
+                       "--shared-user\n",
+                       stderr);
+            return 2;
+        }
+        SharedLogSettings shared;
+        shared.enabled = true;
+        shared.host = where.captured(1);
+        shared.port = where.captured(2).toInt();
+        shared.database = where.captured(3);
+        shared.user = parser.value(sharedUserOption);
+        // Never on a command line, where every user of the PC sees it.
+        shared.password = QTextStream(stdin).readLine();
+        QSettings settings(UserSettings::organization(), UserSettings::application());
+        if (!SharedLogDialog::save(settings, shared)) {
+            std::fputs("zavi-demo-profile: the password cannot be stored protected\n", stderr);
+            return 1;
+        }
+    }
 
     UnitTableModel units;
     units.load();

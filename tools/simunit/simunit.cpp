@@ -2,6 +2,7 @@
 
 #include "ipc/ipcdatachannel.h"
 
+#include <QDateTime>
 #include <QTcpSocket>
 #include <QtDebug>
 
@@ -282,8 +283,38 @@ bool SimUnit::credentialsMatch(const Message& message) const
     return userOk && passwordOk;
 }
 
+bool SimUnit::recordCalls(const QString& path)
+{
+    callRecord.setFileName(path);
+    if (!callRecord.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        return false;
+    }
+    writeCallEvents();
+    return true;
+}
+
+void SimUnit::writeCallEvents()
+{
+    const std::vector<UnitState::CallEvent> events = state.takeCallEvents();
+    if (!callRecord.isOpen()) {
+        return;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (const UnitState::CallEvent& e : events) {
+        QByteArray line = QByteArray::number(now - qint64(e.secondsAgo) * 1000) +
+                          (e.begun ? " begin " : " end ") + QByteArray::number(e.line + 1);
+        if (!e.begun) {
+            line += ' ' + QByteArray::fromStdString(e.name);
+        }
+        callRecord.write(line + '\n');
+    }
+    // Read by a test while the unit runs, and kept whole if it is killed.
+    callRecord.flush();
+}
+
 void SimUnit::deliver(const std::vector<Delivery>& deliveries)
 {
+    writeCallEvents();
     if (hung) {
         return; // a hung unit says nothing; a resync sets a client right
     }
