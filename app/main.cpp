@@ -3,7 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/quitonsignal.h"
 #include "app/unitaddress.h"
-#include "surface/unitaccessibility.h"
+#include "accessibility/unitaccessibility.h"
 
 #include <QApplication>
 #include <QCoreApplication>

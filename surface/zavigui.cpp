@@ -8,7 +8,7 @@
 #include "surface/ringalert.h"
 #include "surface/surfacekeys.h"
 #include "surface/top.h"
-#include "surface/unitaccessibility.h"
+#include "accessibility/unitaccessibility.h"
 #include "surface/unitnotices.h"
 #include "surface/usersettings.h"
 

@@ -5,7 +5,7 @@
 #include "lines/lines.h"
 #include "surface/chat.h"
 #include "surface/infoedit.h"
-#include "surface/unitaccessibility.h"
+#include "accessibility/unitaccessibility.h"
 #include "surface/zavigui.h"
 #include "tests/support/fakeunit.h"
 #include "tests/support/storedunits.h"

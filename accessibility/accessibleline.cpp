@@ -1,7 +1,7 @@
-#include "surface/accessibleline.h"
+#include "accessibility/accessibleline.h"
 
 #include "lines/line.h"
-#include "surface/unitaccessibility.h"
+#include "accessibility/unitaccessibility.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "surface/surfaceannouncer.h"
+#include "accessibility/surfaceannouncer.h"
 
 #include "lines/line.h"
 #include "message/message.h"

@@ -1,7 +1,7 @@
-#include "surface/accessibleunitview.h"
+#include "accessibility/accessibleunitview.h"
 
-#include "surface/spokentext.h"
-#include "surface/unitaccessibility.h"
+#include "accessibility/spokentext.h"
+#include "accessibility/unitaccessibility.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsProxyWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "surface/spokentext.h"
+#include "accessibility/spokentext.h"
 
 #include <QHash>
 #include <QList>

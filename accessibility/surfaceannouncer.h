@@ -3,7 +3,7 @@
 #include "lines/lines.h"
 #include "lines/linestatus.h"
 #include "session/ipcobject.h"
-#include "surface/spokentext.h"
+#include "accessibility/spokentext.h"
 
 #include <QObject>
 #include <QString>
