@@ -146,6 +146,14 @@ UnitAccessibility::~UnitAccessibility()
     }
 }
 
+UnitAccessibility* UnitAccessibility::attachTo(ZAVIGui* window)
+{
+    auto made = std::make_unique<UnitAccessibility>(window);
+    UnitAccessibility* access = made.get();
+    window->attach(std::move(made));
+    return access;
+}
+
 void UnitAccessibility::installFactory()
 {
     static const bool installed = [] {

@@ -37,6 +37,10 @@ public:
     explicit UnitAccessibility(ZAVIGui* window);
     ~UnitAccessibility() override;
 
+    // Builds the accessibility of a unit window once its controllers are
+    // there and hands it to the window, which deletes it before them.
+    static UnitAccessibility* attachTo(ZAVIGui* window);
+
     // Registers the interfaces of the unit windows' parts, and of the
     // application whose top-level list leaves out the widgets embedded in
     // a view. Once per program is enough; later calls do nothing.

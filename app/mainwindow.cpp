@@ -7,6 +7,7 @@
 #include "app/requestpassworddialog.h"
 #include "app/sharedlogdialog.h"
 #include "app/unitaddress.h"
+#include "accessibility/unitaccessibility.h"
 #include "calllog/callrecorder.h"
 #include "surface/ringalert.h"
 #include "surface/usersettings.h"
@@ -295,6 +296,7 @@ void MainWindow::handleConnect()
 
         if (!openWindows.contains(key)) {
             auto* gui = new ZAVIGui(address, port, userName, password);
+            UnitAccessibility::attachTo(gui);
             openWindows.insert(key, gui);
             showUnitState(key, gui);
             connect(gui, &ZAVIGui::summaryChanged, this,

@@ -63,6 +63,7 @@ private:
 
     std::unique_ptr<FakeUnit> unit;
     std::unique_ptr<ZAVIGui> gui;
+    UnitAccessibility* access = nullptr;
 };
 
 namespace {
@@ -173,6 +174,8 @@ void TestUnitAccessibility::init()
     QVERIFY(unit->listen());
     unit->answerLogins();
     gui = std::make_unique<ZAVIGui>(unit->host(), unit->port(), "screener", "pw");
+    access = UnitAccessibility::attachTo(gui.get());
+    QVERIFY(UnitAccessibility::of(gui->surfaceWindow()) == access);
     QTRY_VERIFY(gui->surfaceWindow()->isVisible());
     sent();
     heard.clear();
@@ -180,6 +183,7 @@ void TestUnitAccessibility::init()
 
 void TestUnitAccessibility::cleanup()
 {
+    access = nullptr;
     gui.reset();
     unit.reset();
     heard.clear();
@@ -248,7 +252,7 @@ QAccessibleInterface* TestUnitAccessibility::lineNamed(const QString& name) cons
 
 QStringList TestUnitAccessibility::announced()
 {
-    SurfaceAnnouncer* announcer = gui->accessibility()->announcer();
+    SurfaceAnnouncer* announcer = access->announcer();
     QStringList said;
     for (const Heard& entry : heard) {
         if (entry.type == QAccessible::Alert && (entry.object == announcer->surfaceNotice() ||
@@ -275,7 +279,7 @@ void TestUnitAccessibility::treeListsWhatIsShownInReadingOrder()
                          "Busy",
                          "Priority",
                          "AA, auto attendant",
-                         gui->accessibility()->connectionState().text(),
+                         access->connectionState().text(),
                          "Surfaces"};
     for (int i = 1; i <= 12; ++i) {
         expected.append(QStringLiteral("Line %1").arg(i));
@@ -295,7 +299,7 @@ void TestUnitAccessibility::treeListsWhatIsShownInReadingOrder()
     QCOMPARE(names.at(expected.size() + 2), QStringLiteral("Screener's notes"));
     QAccessibleInterface* notice = view->child(view->childCount() - 1);
     QCOMPARE(notice->role(), QAccessible::Notification);
-    QCOMPARE(notice->object(), gui->accessibility()->announcer()->surfaceNotice());
+    QCOMPARE(notice->object(), access->announcer()->surfaceNotice());
 
     // Every child knows its place, up and down.
     for (int i = 0; i < view->childCount(); ++i) {
@@ -647,7 +651,7 @@ void TestUnitAccessibility::connectionTroubleIsSaid()
     unit->closeClient();
     QTRY_VERIFY(gui->offlineWindow()->isVisible());
     QCOMPARE(announced(), QStringList{"Connection to the unit lost"});
-    QCOMPARE(gui->accessibility()->announcer()->offlineNotice()->text(),
+    QCOMPARE(access->announcer()->offlineNotice()->text(),
              QStringLiteral("Connection to the unit lost"));
     // and the surface once it is back.
     gui->retryControl()->click();
