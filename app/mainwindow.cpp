@@ -148,6 +148,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     tableUnits->hideColumn(2);
     tableUnits->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableUnits->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab goes on to the buttons; the arrows move within the table.
+    tableUnits->setTabKeyNavigation(false);
     connect(tableUnits, &QTableView::clicked, this, &MainWindow::handleTableSelect);
     connect(tableUnits, &QTableView::activated, this, &MainWindow::handleTableActivated);
     retranslate();
@@ -250,6 +252,8 @@ void MainWindow::handleAdd()
     tableUnits->selectionModel()->setCurrentIndex(added, QItemSelectionModel::ClearAndSelect |
                                                              QItemSelectionModel::Rows);
     handleTableSelect(added);
+    // The keyboard goes where the new unit is, not back to Add.
+    tableUnits->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::handleRemove()
