@@ -2,6 +2,7 @@
 
 #include "accessibility/spokentext.h"
 #include "accessibility/unitaccessibility.h"
+#include "lines/line.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsProxyWidget>
@@ -95,6 +96,10 @@ QAccessibleInterface* AccessibleUnitView::focusChild() const
                 return QAccessible::queryAccessibleInterface(inner);
             }
         }
+    }
+    const UnitAccessibility* unit = context();
+    if (const Line* line = unit ? unit->focusedLine() : nullptr) {
+        return QAccessible::queryAccessibleInterface(const_cast<Line*>(line));
     }
     return QAccessibleWidget::focusChild();
 }

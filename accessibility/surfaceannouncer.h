@@ -5,8 +5,11 @@
 #include "session/ipcobject.h"
 #include "accessibility/spokentext.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include <array>
 
@@ -14,10 +17,17 @@ class Message;
 class ZAVIGui;
 
 // Says what happens in a unit window without the user searching for it: a
-// line that starts ringing, goes on air or is dropped, a chat message, a
-// refusal the unit explains, the keys' hints, and the connection going
-// stale, lost or back. Each change is said once, through the notice of the
-// view the window shows (a SpokenText announcement). Sends nothing.
+// line that starts ringing (also one found ringing on connecting), is taken
+// elsewhere, goes on air or is dropped; the new state of a line after one of
+// its buttons was pressed, once the unit reports it; a chat
+// message, a refusal the unit explains, the keys' hints, and the connection
+// going stale, lost or back. Sends nothing.
+//
+// Each change is said once, through the notice of the view the window shows
+// (a SpokenText announcement). A screen reader speaks the notice's latest
+// text and cuts short what it was saying, so nothing is said on top of an
+// announcement still being spoken: what comes meanwhile, or in the same
+// burst of reports, waits and is then said together, in order.
 class SurfaceAnnouncer : public QObject
 {
     Q_OBJECT
@@ -30,6 +40,12 @@ public:
 
     SpokenText* surfaceNotice() { return &onSurface; }
     SpokenText* offlineNotice() { return &offline; }
+    // Something is waiting to be said.
+    bool isHolding() const { return !waiting.isEmpty(); }
+
+    // About how long a screen reader takes to say `text` at its usual
+    // rate, with the role word it puts before a notice.
+    static int speakingMs(const QString& text);
 
 public slots:
     void lineRinging(uint index);
@@ -42,14 +58,28 @@ public slots:
 
 private:
     void announce(const QString& text);
+    void sayWaiting();
+    // Holds the next announcement back for `ms` from now.
+    void busyFor(int ms);
+    void linePressed(uint index);
+    // "Line 3, On Handset here, Dana Whitfield".
+    QString lineSentence(uint index) const;
+    // Why a ringing call stopped ringing here without a press of ours.
+    QString takenElsewhere(uint index, const LineStatus& status) const;
 
     ZAVIGui* window;
     SpokenText onSurface;
     SpokenText offline;
-    // Each line's call phase at its last report; a line's first report
-    // after the window opened is no change.
+    QStringList waiting;
+    QTimer sayTimer;
+    // Each line's call phase and state words at its last report; a line's
+    // first report after the window opened is no change.
     std::array<LineStatus::CallPhase, Lines::maxLines> phases{};
+    std::array<QString, Lines::maxLines> words{};
     std::array<bool, Lines::maxLines> reported{};
+    // When a button of the line was last pressed here; invalid when its
+    // outcome was said.
+    std::array<QElapsedTimer, Lines::maxLines> pressed{};
     bool ready = false;
     bool lost = false;
     bool silent = false;
