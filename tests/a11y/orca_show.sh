@@ -71,10 +71,13 @@ started $orca
 speech() {
     sed -n "s/^\([0-9:.]*\) - SPEECH OUTPUT: '\(.*\)' *{.*$/\1 \2/p" "$orca_log" 2>/dev/null
 }
-# How many texts were spoken so far: a step looks at what comes after.
+# How many texts were spoken, and lines the unit logged, so far: a step
+# looks at what comes after.
 mark=0
+unit_mark=0
 set_mark() {
     mark=$(speech | wc -l)
+    unit_mark=$(cat "$work/simunit.log" 2>/dev/null | wc -l)
 }
 # The first text spoken since the mark that contains $1 (fixed string).
 heard() {
@@ -91,14 +94,15 @@ ms_of() { # HH:MM:SS.fraction -> milliseconds since midnight
     echo "$1" | awk -F: '{ printf "%d", ($1 * 3600 + $2 * 60 + $3) * 1000 }'
 }
 # note STEP: what was spoken since the mark, with the delay from the unit's
-# message that contains $2 (a fixed string of the unit's log, if given) to
-# the first text containing $3.
+# first message since the mark that matches $2 (a pattern of its log, if
+# given) to the first text containing $3.
 note() {
     {
         echo "$1"
         speech | tail -n +$((mark + 1)) | sed 's/^/    Orca: /'
         if [ $# -ge 3 ]; then
-            sent=$(grep -F -- "$2" "$work/simunit.log" | tail -n 1 | cut -d' ' -f1)
+            sent=$(tail -n +$((unit_mark + 1)) "$work/simunit.log" | grep -m 1 -e "$2" |
+                cut -d' ' -f1)
             said=$(heard "$3" | cut -d' ' -f1)
             if [ -n "$sent" ] && [ -n "$said" ]; then
                 echo "    unit sent at $sent, Orca spoke at $said:" \
@@ -188,7 +192,7 @@ note "S, Up, Up, Return: pick 2: Screener"
 set_mark
 network ring 10
 expect_speech "Line 10 ringing" "the ring"
-note "The unit rings line 10" "status=ringing" "Line 10 ringing"
+note "The unit rings line 10" "tx line_status line_id=9 .*status=ringing" "Line 10 ringing"
 
 set_mark
 for n in 1 2 3 4 5 6 7 8 9 10; do
@@ -202,7 +206,7 @@ note "Down 10 times: to line 10"
 set_mark
 xdotool key a
 expect_speech "Line 10, On Handset here" "the answer confirmed"
-note "A: answer line 10" "line_id=9 status=on handset" "Line 10, On Handset here"
+note "A: answer line 10" "tx line_status line_id=9 .*status=\"on handset\"" "Line 10, On Handset here"
 
 # --- The caller editor ---------------------------------------------------------
 set_mark
@@ -221,7 +225,8 @@ note "Tab, type \"Dana Whitfield\", Esc"
 set_mark
 xdotool key h
 expect_speech "Line 10, On Screened Hold, Dana Whitfield" "the hold confirmed"
-note "H: hold line 10" "line_id=9 status=on screened hold" "Line 10, On Screened Hold"
+note "H: hold line 10" "tx line_status line_id=9 .*status=\"on screened hold\"" \
+    "Line 10, On Screened Hold"
 
 # --- Two changes in one burst ---------------------------------------------
 set_mark
@@ -231,7 +236,7 @@ network ring 1 12
 expect_speech "Line 1 ringing" "the first of a burst of two"
 expect_speech "Line 12 ringing" "the second of a burst of two"
 note "The unit ends line 1's call, then rings lines 1 and 12 at once" \
-    "line_id=11 status=ringing" "Line 12 ringing"
+    "tx line_status line_id=11 .*status=ringing" "Line 12 ringing"
 
 # --- The main window: Tab leaves its table ------------------------------------
 set_mark
