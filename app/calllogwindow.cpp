@@ -149,6 +149,8 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     view->setAccessibleName(tr("Calls"));
     view->setAccessibleDescription(tr("The calls that match the filter, newest first"));
     view->setModel(&sorted);
+    // Tab goes on to the next control; the arrows move within the table.
+    view->setTabKeyNavigation(false);
     view->setSortingEnabled(true);
     view->sortByColumn(CallLogModel::Time, Qt::DescendingOrder);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -7,6 +7,7 @@
 #include "app/requestpassworddialog.h"
 #include "app/sharedlogdialog.h"
 #include "app/unitaddress.h"
+#include "accessibility/unitaccessibility.h"
 #include "calllog/callrecorder.h"
 #include "surface/ringalert.h"
 #include "surface/usersettings.h"
@@ -148,6 +149,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     tableUnits->hideColumn(2);
     tableUnits->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableUnits->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab goes on to the buttons; the arrows move within the table.
+    tableUnits->setTabKeyNavigation(false);
     connect(tableUnits, &QTableView::clicked, this, &MainWindow::handleTableSelect);
     connect(tableUnits, &QTableView::activated, this, &MainWindow::handleTableActivated);
     retranslate();
@@ -276,6 +279,8 @@ void MainWindow::handleAdd()
     tableUnits->selectionModel()->setCurrentIndex(added, QItemSelectionModel::ClearAndSelect |
                                                              QItemSelectionModel::Rows);
     handleTableSelect(added);
+    // The keyboard goes where the new unit is, not back to Add.
+    tableUnits->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::handleRemove()
@@ -322,6 +327,7 @@ void MainWindow::handleConnect()
 
         if (!openWindows.contains(key)) {
             auto* gui = new ZAVIGui(address, port, userName, password);
+            UnitAccessibility::attachTo(gui);
             openWindows.insert(key, gui);
             showUnitState(key, gui);
             connect(gui, &ZAVIGui::summaryChanged, this,

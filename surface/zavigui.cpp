@@ -8,7 +8,6 @@
 #include "surface/ringalert.h"
 #include "surface/surfacekeys.h"
 #include "surface/top.h"
-#include "surface/unitaccessibility.h"
 #include "surface/unitnotices.h"
 #include "surface/usersettings.h"
 
@@ -169,9 +168,6 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     connect(&offlineView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
     connect(&surfaceView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
 
-    // Last, so that it hears of every change after the parts it reads.
-    access = new UnitAccessibility(this);
-
     startConnecting();
 }
 
@@ -186,6 +182,11 @@ QString ZAVIGui::keyFor(const QString& address, int port)
     return form.arg(address, QString::number(port));
 }
 
+void ZAVIGui::attach(std::unique_ptr<QObject> part)
+{
+    attached = std::move(part);
+}
+
 ZAVIGui::~ZAVIGui()
 {
     // The session outlives every other member; nothing it still reports may
@@ -194,8 +195,7 @@ ZAVIGui::~ZAVIGui()
     // The scene hands the focus on from a widget being deleted to the next
     // one, which may belong to a controller already gone.
     surfaceScene.setFocusItem(nullptr);
-    delete access;
-    access = nullptr;
+    attached.reset();
     // Ends the calls still open while the lines are there.
     delete recorder;
     recorder = nullptr;

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
 // The unit windows' debug lines; off by default like the session's.
 Q_DECLARE_LOGGING_CATEGORY(zaviSurface)
 
@@ -27,7 +29,6 @@ class Lines;
 class RingAlert;
 class SurfaceKeys;
 class Top;
-class UnitAccessibility;
 class UnitNotices;
 
 // The controller of one unit window: owns the unit's session and two
@@ -95,7 +96,9 @@ public:
     RingAlert* ringing() const { return ringAlert; }
     UnitNotices* unitNotices() const { return notices; }
     CallRecorder* callRecorder() const { return recorder; }
-    UnitAccessibility* accessibility() const { return access; }
+    // Takes a part built on top of this window from a layer above it (its
+    // accessibility), which reads the controllers and is deleted first.
+    void attach(std::unique_ptr<QObject> part);
 
 signals:
     // One of the unit's windows was closed by the user.
@@ -156,7 +159,7 @@ private:
     CallRecorder* recorder = nullptr;
     // What screen readers find and hear; deleted first, as it reads
     // everything else.
-    UnitAccessibility* access = nullptr;
+    std::unique_ptr<QObject> attached;
     UserSettings settings;
     QString unitKey;
 };

@@ -1275,6 +1275,26 @@
         <source>The unit sends again</source>
         <translation>Die Anlage sendet wieder</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Line %1, %2</source>
+        <translation>Leitung %1, %2</translation>
+    </message>
+    <message>
+        <source>Line %1 to the auto attendant</source>
+        <translation>Leitung %1 zur automatischen Annahme</translation>
+    </message>
+    <message>
+        <source>Line %1 answered at %2</source>
+        <translation>Leitung %1 angenommen an %2</translation>
+    </message>
+    <message>
+        <source>Line %1 answered, %2</source>
+        <translation>Leitung %1 angenommen, %2</translation>
+    </message>
 </context>
 <context>
     <name>SurfaceKeys</name>

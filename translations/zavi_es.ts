@@ -1275,6 +1275,26 @@
         <source>The unit sends again</source>
         <translation>El equipo vuelve a enviar</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Line %1, %2</source>
+        <translation>Línea %1, %2</translation>
+    </message>
+    <message>
+        <source>Line %1 to the auto attendant</source>
+        <translation>Línea %1 a la atención automática</translation>
+    </message>
+    <message>
+        <source>Line %1 answered at %2</source>
+        <translation>Línea %1 atendida en %2</translation>
+    </message>
+    <message>
+        <source>Line %1 answered, %2</source>
+        <translation>Línea %1 atendida, %2</translation>
+    </message>
 </context>
 <context>
     <name>SurfaceKeys</name>

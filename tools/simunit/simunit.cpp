@@ -425,10 +425,22 @@ QString SimUnit::operatorCommand(const QString& line)
         }
     } else if (verb == QLatin1String("ring") && numbered) {
         result = state.ring(shown - 1);
+    } else if (verb == QLatin1String("ring") && words.size() > 2) {
+        // Several lines at once: their reports go out together, as one
+        // burst on every connection.
+        for (int i = 1; i < words.size() && result.refusal.empty(); ++i) {
+            bool ok = false;
+            const unsigned line = words.at(i).toUInt(&ok);
+            UnitState::Result one = ok && line > 0 ? state.ring(line - 1)
+                                                   : UnitState::Result{{}, "bad line"};
+            result.refusal = one.refusal;
+            result.deliveries.insert(result.deliveries.end(), one.deliveries.begin(),
+                                     one.deliveries.end());
+        }
     } else if (verb == QLatin1String("hangup") && numbered) {
         result = state.hangUp(shown - 1);
     } else {
-        return QStringLiteral("commands: ring [LINE], hangup LINE, hang, resume");
+        return QStringLiteral("commands: ring [LINE...], hangup LINE, hang, resume");
     }
     if (!result.refusal.empty()) {
         return QString::fromStdString(result.refusal);

@@ -64,8 +64,8 @@ public:
     bool resume();
     bool isHung() const { return hung; }
 
-    // Runs one operator line: "ring" (first idle line), "ring N" or
-    // "hangup N", N as shown on screen (1 for line_id 0), "hang" or
+    // Runs one operator line: "ring" (first idle line), "ring N", "ring N
+    // M ..." (several lines in one burst) or "hangup N", N as shown on screen (1 for line_id 0), "hang" or
     // "resume". Returns what it did or why not.
     QString operatorCommand(const QString& line);
     // Appends the unit's own record of its calls to `path`, one line per
