@@ -3,7 +3,7 @@
 #include "app/sharedlogdialog.h"
 #include "calllog/calllogstore.h"
 #include "calllog/csvwriter.h"
-#include "surface/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <QDate>
 #include <QDateEdit>

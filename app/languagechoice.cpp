@@ -1,6 +1,6 @@
 #include "app/languagechoice.h"
 
-#include "surface/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -8,8 +8,8 @@
 #include "app/sharedlogdialog.h"
 #include "app/unitaddress.h"
 #include "calllog/callrecorder.h"
+#include "settings/usersettings.h"
 #include "surface/ringalert.h"
-#include "surface/usersettings.h"
 #include "surface/zavigui.h"
 
 #include <QAbstractItemView>

@@ -3,6 +3,7 @@
 #include "calllog/callrecorder.h"
 #include "lines/line.h"
 #include "lines/lines.h"
+#include "settings/usersettings.h"
 #include "surface/chat.h"
 #include "surface/infoedit.h"
 #include "surface/ringalert.h"
@@ -10,7 +11,6 @@
 #include "surface/top.h"
 #include "surface/unitaccessibility.h"
 #include "surface/unitnotices.h"
-#include "surface/usersettings.h"
 
 #include <QAction>
 #include <QBrush>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "session/ipcobject.h"
+#include "settings/usersettings.h"
 #include "surface/customgraphicsview.h"
 #include "surface/items/offlinepanel.h"
 #include "surface/items/stalemark.h"
 #include "surface/items/unitbadge.h"
-#include "surface/usersettings.h"
 
 #include <QGraphicsScene>
 #include <QLoggingCategory>

@@ -6,10 +6,10 @@
 #include "calllog/calllogmodel.h"
 #include "lines/line.h"
 #include "lines/lines.h"
+#include "settings/usersettings.h"
 #include "surface/infoedit.h"
 #include "surface/items/infopanel.h"
 #include "surface/top.h"
-#include "surface/usersettings.h"
 #include "surface/zavigui.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "app/calllogwindow.h"
 #include "app/sharedlogdialog.h"
 #include "calllog/calllogstore.h"
-#include "surface/usersettings.h"
+#include "settings/usersettings.h"
 #include "tests/support/modalanswer.h"
 
 #include <QComboBox>
