@@ -126,9 +126,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         languages->addAction(action);
         connect(action, &QAction::triggered, this, [this, code] { language.choose(code); });
     }
-    languageMenu->addSeparator();
-    languageNote = languageMenu->addAction(QString());
-    languageNote->setEnabled(false);
 
     buttonConnect->setEnabled(false);
     buttonAdd->setEnabled(true);
@@ -198,7 +195,6 @@ void MainWindow::retranslate()
             action->setText(LanguageChoice::displayName(action->data().toString()));
         }
     }
-    languageNote->setText(tr("Open unit windows change language when opened again"));
     handleTableSelect(tableUnits->currentIndex());
     // The table's column titles come from the models, asked anew.
     emit stateModel.headerDataChanged(Qt::Horizontal, 0, stateModel.columnCount() - 1);
@@ -206,13 +202,9 @@ void MainWindow::retranslate()
 
 void MainWindow::changeEvent(QEvent* event)
 {
+    // The unit windows and the Call Log window hear of it themselves.
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
-        // Built anew in the new language when next opened; an open one
-        // keeps its filter, its sorting and its place on the screen.
-        if (logWindow && !logWindow->isVisible()) {
-            logWindow.reset();
-        }
     }
     QMainWindow::changeEvent(event);
 }

@@ -925,18 +925,14 @@ QString CallLogStore::sharedState() const
         return QString();
     }
     if (!online) {
-        // English has no plural forms of its own to load.
-        QString text = waiting == 1 ? tr("Shared log offline, 1 call waiting")
-                                    : tr("Shared log offline, %n calls waiting", nullptr, waiting);
-        if (!sharedProblem.isEmpty()) {
-            text += QLatin1String(": ") + sharedProblem;
-        }
-        return text;
+        const QString text = tr("Shared log offline, %n calls waiting", nullptr, waiting);
+        return sharedProblem.isEmpty()
+                   ? text
+                   : tr("%1: %2", "shared log state: how it stands, then what is wrong")
+                         .arg(text, sharedProblem);
     }
     if (waiting > 0) {
-        return (waiting == 1 ? tr("Shared log on %1, sending 1 call")
-                             : tr("Shared log on %1, sending %n calls", nullptr, waiting))
-            .arg(shared.where());
+        return tr("Shared log on %1, sending %n calls", nullptr, waiting).arg(shared.where());
     }
     return tr("Shared log on %1").arg(shared.where());
 }

@@ -1,4 +1,5 @@
 #include "app/calllogwindow.h"
+#include "app/languagechoice.h"
 #include "app/sharedlogdialog.h"
 #include "calllog/calllogstore.h"
 #include "settings/usersettings.h"
@@ -19,6 +20,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <memory>
+
 // Where the call log is kept: the dialog of the Call Log window, what it
 // stores and what it says, without a server (the shared log itself is
 // tested against a real one in tests/calllog).
@@ -37,6 +40,7 @@ private slots:
 private:
     QTemporaryDir home;
     std::unique_ptr<CallLogStore> store;
+    std::unique_ptr<LanguageChoice> language;
 };
 
 void TestSharedLogDialog::initTestCase()
@@ -45,6 +49,8 @@ void TestSharedLogDialog::initTestCase()
     qputenv("HOME", QFile::encodeName(home.path()));
     qunsetenv("XDG_CONFIG_HOME");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    // English as the program shows it, with its plural forms.
+    language = std::make_unique<LanguageChoice>();
 }
 
 void TestSharedLogDialog::init()
