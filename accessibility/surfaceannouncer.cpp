@@ -204,7 +204,7 @@ void SurfaceAnnouncer::unitSilent(int seconds)
 {
     if (seconds > 0 && !silent) {
         silent = true;
-        announce(tr("No data from the unit for %1 s").arg(seconds));
+        announce(IPCObject::silenceText(seconds));
     } else if (seconds == 0 && silent) {
         silent = false;
         announce(tr("The unit sends again"));

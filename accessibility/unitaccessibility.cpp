@@ -133,8 +133,7 @@ UnitAccessibility::UnitAccessibility(ZAVIGui* window)
     buttons.insert(top->priorityButton(), {Kind::Prio, nullptr});
     buttons.insert(top->autoAttendantButton(), {Kind::AutoAttendant, nullptr});
 
-    // The bar holds the one menu; the menu's items name themselves.
-    top->surfacesMenuBar()->setAccessibleName(tr("Surfaces"));
+    retranslate();
 
     // After the controllers, which this reads, have taken each change.
     IPCObject* session = &window->ipcSession();
@@ -319,7 +318,8 @@ QRect UnitAccessibility::screenRect(const QGraphicsItem* item) const
 QString UnitAccessibility::viewName(const QWidget* view) const
 {
     // Every unit window carries the same title; the unit tells them apart.
-    return tr("%1, %2").arg(view->windowTitle(), window->surfaceBadge().shownIdentity());
+    return tr("%1, %2", "accessible name of a unit window: its title, then which unit and user")
+        .arg(view->windowTitle(), window->surfaceBadge().shownIdentity());
 }
 
 QString UnitAccessibility::viewDescription(const QWidget* view) const
@@ -398,12 +398,16 @@ QString UnitAccessibility::durationWords(uint seconds) const
     }
     const uint hours = minutes / 60;
     const uint rest = minutes % 60;
-    const QString minuteWords = rest == 1 ? tr("1 minute") : tr("%1 minutes").arg(rest);
+    //: How long a call has lasted, read by screen readers
+    const QString minuteWords = tr("%n minutes", nullptr, int(rest));
     if (hours == 0) {
         return minuteWords;
     }
-    const QString hourWords = hours == 1 ? tr("1 hour") : tr("%1 hours").arg(hours);
-    return rest == 0 ? hourWords : tr("%1 %2").arg(hourWords, minuteWords);
+    //: How long a call has lasted, read by screen readers
+    const QString hourWords = tr("%n hours", nullptr, int(hours));
+    return rest == 0
+               ? hourWords
+               : tr("%1 %2", "a duration: the hours, then the minutes").arg(hourWords, minuteWords);
 }
 
 bool UnitAccessibility::isShown(const SurfaceButton* button) const
@@ -430,7 +434,7 @@ QString UnitAccessibility::buttonName(const SurfaceButton* button) const
     case Kind::Next:
         return tr("Next");
     case Kind::Busy:
-        return buttonLabel(button) == QLatin1String("BUSY") ? tr("Busy") : tr("Un-busy");
+        return window->surfaceController()->isBusiedOut() ? tr("Un-busy") : tr("Busy");
     case Kind::Prio:
         return tr("Priority");
     case Kind::AutoAttendant:
@@ -447,7 +451,8 @@ QString UnitAccessibility::buttonDescription(const SurfaceButton* button) const
     if (!lamp) {
         return does;
     }
-    return tr("%1; %2").arg(lampWords(*static_cast<const ColorButton*>(button)), does);
+    return tr("%1; %2", "accessible description of a lamp button: its lamp, then what it does")
+        .arg(lampWords(*static_cast<const ColorButton*>(button)), does);
 }
 
 bool UnitAccessibility::isToggle(const SurfaceButton* button) const
@@ -460,6 +465,13 @@ bool UnitAccessibility::isOn(const SurfaceButton* button) const
 {
     return isToggle(button) &&
            static_cast<const ColorButton*>(button)->primaryColor() != ColorButton::Pale;
+}
+
+void UnitAccessibility::retranslate()
+{
+    // The bar holds the one menu; the menu's items name themselves.
+    window->surfaceController()->surfacesMenuBar()->setAccessibleName(tr("Surfaces"));
+    refresh();
 }
 
 void UnitAccessibility::refresh()
@@ -477,9 +489,13 @@ void UnitAccessibility::tellChanges()
     const OfflinePanel& panel = window->offlineStatus();
     offline.setText(panel.shownDetailText().isEmpty()
                         ? panel.shownStatusText()
-                        : tr("%1 %2").arg(panel.shownStatusText(), panel.shownDetailText()));
-    connection.setText(tr("%1: %2").arg(window->surfaceBadge().shownIdentity(),
-                                        window->surfaceBadge().shownState()));
+                        : tr("%1 %2", "connection state read by screen readers: the status, "
+                                      "then its detail")
+                              .arg(panel.shownStatusText(), panel.shownDetailText()));
+    connection.setText(
+        tr("%1: %2", "connection state read by screen readers: which unit and "
+                     "user, then how the connection stands")
+            .arg(window->surfaceBadge().shownIdentity(), window->surfaceBadge().shownState()));
     // Qt passes no event on while no assistive technology listens; what
     // was reported is compared again once one does.
     if (!QAccessible::isActive()) {

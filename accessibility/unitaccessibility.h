@@ -93,6 +93,9 @@ public slots:
     // That is a few dozen texts, so it is done once the events queued now
     // are handled: a burst of reports costs one round, not one per frame.
     void refresh();
+    // Names the parts again in the language now installed and tells
+    // assistive technology what changed with it.
+    void retranslate();
 
 private:
     enum class Kind { Answer, Hold, Air, Drop, Next, Busy, Prio, AutoAttendant };

@@ -11,6 +11,7 @@
 
 class CallLogStore;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -75,8 +76,12 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Every text of the window in the language now installed.
+    void retranslate();
+    void showRetentionUnit(int days);
     void storeChanged();
     void updateRepeatPanel();
     void showRepeat(const QVector<CallRecord>& earlier);
@@ -90,6 +95,11 @@ private:
     CallLogStore* store;
     CallLogModel model;
     QSortFilterProxyModel sorted;
+    QLabel* filterLabel = nullptr;
+    QLabel* fromLabel = nullptr;
+    QLabel* toLabel = nullptr;
+    QLabel* retentionLabel = nullptr;
+    QGroupBox* repeatBox = nullptr;
     QLineEdit* filterEdit = nullptr;
     QDateEdit* fromEdit = nullptr;
     QDateEdit* toEdit = nullptr;

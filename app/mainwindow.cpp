@@ -9,8 +9,8 @@
 #include "app/unitaddress.h"
 #include "accessibility/unitaccessibility.h"
 #include "calllog/callrecorder.h"
+#include "settings/usersettings.h"
 #include "surface/ringalert.h"
-#include "surface/usersettings.h"
 #include "surface/zavigui.h"
 
 #include <QAbstractItemView>
@@ -128,9 +128,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         languages->addAction(action);
         connect(action, &QAction::triggered, this, [this, code] { language.choose(code); });
     }
-    languageMenu->addSeparator();
-    languageNote = languageMenu->addAction(QString());
-    languageNote->setEnabled(false);
 
     buttonConnect->setEnabled(false);
     buttonAdd->setEnabled(true);
@@ -202,7 +199,6 @@ void MainWindow::retranslate()
             action->setText(LanguageChoice::displayName(action->data().toString()));
         }
     }
-    languageNote->setText(tr("Open unit windows change language when opened again"));
     handleTableSelect(tableUnits->currentIndex());
     // The table's column titles come from the models, asked anew.
     emit stateModel.headerDataChanged(Qt::Horizontal, 0, stateModel.columnCount() - 1);
@@ -236,13 +232,9 @@ void MainWindow::fitColumns()
 
 void MainWindow::changeEvent(QEvent* event)
 {
+    // The unit windows and the Call Log window hear of it themselves.
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
-        // Built anew in the new language when next opened; an open one
-        // keeps its filter, its sorting and its place on the screen.
-        if (logWindow && !logWindow->isVisible()) {
-            logWindow.reset();
-        }
     }
     QMainWindow::changeEvent(event);
 }

@@ -115,5 +115,4 @@ private:
     // What is wrong with the call log, when anything is.
     QLabel* callLogProblem = nullptr;
     QMenu* languageMenu = nullptr;
-    QAction* languageNote = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "app/passwordvault.h"
 #include "calllog/calllogstore.h"
 #include "calllog/shared/sharedloglink.h"
-#include "surface/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1077,21 +1077,16 @@ QString CallLogStore::sharedState() const
         return QString();
     }
     if (!online || readsLate) {
-        // English has no plural forms of its own to load.
-        QString text = waiting == 1 ? tr("Shared log offline, 1 call waiting")
-                                    : tr("Shared log offline, %n calls waiting", nullptr, waiting);
+        const QString text = tr("Shared log offline, %n calls waiting", nullptr, waiting);
         const QString why = online
                                 ? tr("the server did not answer within %1 s").arg(readWaitMs / 1000)
                                 : sharedProblem;
-        if (!why.isEmpty()) {
-            text += QLatin1String(": ") + why;
-        }
-        return text;
+        return why.isEmpty() ? text
+                             : tr("%1: %2", "shared log state: how it stands, then what is wrong")
+                                   .arg(text, why);
     }
     if (waiting > 0) {
-        return (waiting == 1 ? tr("Shared log on %1, sending 1 call")
-                             : tr("Shared log on %1, sending %n calls", nullptr, waiting))
-            .arg(shared.where());
+        return tr("Shared log on %1, sending %n calls", nullptr, waiting).arg(shared.where());
     }
     return tr("Shared log on %1").arg(shared.where());
 }

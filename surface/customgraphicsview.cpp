@@ -1,6 +1,7 @@
 #include "surface/customgraphicsview.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTransform>
@@ -51,4 +52,12 @@ void CustomGraphicsView::closeEvent(QCloseEvent* event)
 {
     emit closing();
     QGraphicsView::closeEvent(event);
+}
+
+void CustomGraphicsView::changeEvent(QEvent* event)
+{
+    QGraphicsView::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        emit languageChanged();
+    }
 }

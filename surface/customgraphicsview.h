@@ -25,10 +25,14 @@ public:
 
 signals:
     void closing();
+    // Another language was installed. The scene's items are no widgets and
+    // hear nothing of it; the window's controller sets their texts again.
+    void languageChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     double scaleX = 1.0;

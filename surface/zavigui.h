@@ -1,11 +1,11 @@
 #pragma once
 
 #include "session/ipcobject.h"
+#include "settings/usersettings.h"
 #include "surface/customgraphicsview.h"
 #include "surface/items/offlinepanel.h"
 #include "surface/items/stalemark.h"
 #include "surface/items/unitbadge.h"
-#include "surface/usersettings.h"
 
 #include <QGraphicsScene>
 #include <QLoggingCategory>
@@ -114,8 +114,16 @@ public slots:
     void ipcError(QString);
     void connectTimer();
     void unitSilent(int seconds);
+    // Every text of the unit window in the language now installed: its
+    // own, its controllers', the painted items' and what screen readers
+    // read. Run when the surface view hears of a new language.
+    void retranslate();
 
 private:
+    void retranslateOwnTexts();
+    // The offline panel's status and the retry button for `state`.
+    void showStateTexts(IPCObject::IPC_STATE state);
+    void showDetail();
     void updateSummary();
     QString identityText() const;
 
@@ -143,6 +151,12 @@ private:
     // A password was typed or stored: a refusal then means a wrong one.
     bool passwordGiven = false;
     bool passwordCancelled = false;
+    // What the offline panel's second line says, kept so that it can be
+    // said again in another language.
+    enum class Detail { None, Error, PasswordDeclined };
+    Detail detail = Detail::None;
+    bool stateShown = false;
+    QString errorText;
     QString summary;
     QPalette palette;
     // The controllers of the surface scene. Owned; deleted first in the

@@ -59,7 +59,7 @@
     </message>
     <message>
         <source>Aired</source>
-        <translation>Gesendet</translation>
+        <translation>War auf Sendung</translation>
     </message>
     <message>
         <source>Answered</source>
@@ -172,20 +172,12 @@
         <source>The shared call log cannot be cleared: %1</source>
         <translation>Das gemeinsame Anrufprotokoll kann nicht geleert werden: %1</translation>
     </message>
-    <message>
-        <source>Shared log offline, 1 call waiting</source>
-        <translation>Gemeinsames Protokoll offline, 1 Anruf wartet</translation>
-    </message>
     <message numerus="yes">
         <source>Shared log offline, %n calls waiting</source>
         <translation>
             <numerusform>Gemeinsames Protokoll offline, %n Anruf wartet</numerusform>
             <numerusform>Gemeinsames Protokoll offline, %n Anrufe warten</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Shared log on %1, sending 1 call</source>
-        <translation>Gemeinsames Protokoll auf %1, 1 Anruf wird gesendet</translation>
     </message>
     <message numerus="yes">
         <source>Shared log on %1, sending %n calls</source>
@@ -201,6 +193,11 @@
     <message>
         <source>the server did not answer within %1 s</source>
         <translation>der Server hat nicht innerhalb von %1 s geantwortet</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>shared log state: how it stands, then what is wrong</comment>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -219,14 +216,17 @@
     </message>
     <message>
         <source>Filter:</source>
+        <extracomment>Call Log window: the label of the text filter field</extracomment>
         <translation>Filter:</translation>
     </message>
     <message>
         <source>From:</source>
+        <extracomment>Call Log window: the label of the first day shown</extracomment>
         <translation>Von:</translation>
     </message>
     <message>
         <source>To:</source>
+        <extracomment>Call Log window: the label of the last day shown</extracomment>
         <translation>Bis:</translation>
     </message>
     <message>
@@ -247,7 +247,7 @@
     </message>
     <message>
         <source>Repeat caller</source>
-        <translation>Wiederholter Anrufer</translation>
+        <translation>Wiederanrufer</translation>
     </message>
     <message>
         <source>Select a line in a unit window.</source>
@@ -272,10 +272,6 @@
     <message>
         <source>Deletes every call in the log, after asking</source>
         <translation>Löscht nach Rückfrage alle Anrufe im Protokoll</translation>
-    </message>
-    <message>
-        <source> days</source>
-        <translation> Tage</translation>
     </message>
     <message>
         <source>Keep calls for:</source>
@@ -330,16 +326,8 @@
         <translation>gleicher Name und Ort oder gleicher Name an dieser Anlage</translation>
     </message>
     <message>
-        <source>once</source>
-        <translation>einmal</translation>
-    </message>
-    <message>
-        <source>%1 times</source>
-        <translation>%1-mal</translation>
-    </message>
-    <message>
         <source>%1: possible repeat caller. %2 has called %3 before (%4), last on %5</source>
-        <translation>%1: möglicherweise wiederholter Anrufer. %2 hat schon %3 angerufen (%4), zuletzt am %5</translation>
+        <translation>%1: möglicher Wiederanrufer. %2 hat schon %3 angerufen (%4), zuletzt am %5</translation>
     </message>
     <message>
         <source>, about %1</source>
@@ -379,11 +367,11 @@
     </message>
     <message>
         <source>Mood</source>
-        <translation>Stimmung</translation>
+        <translation>Laune</translation>
     </message>
     <message>
         <source>Rang</source>
-        <translation>Klingeln</translation>
+        <translation>Klingelte um</translation>
     </message>
     <message>
         <source>Answered</source>
@@ -391,11 +379,11 @@
     </message>
     <message>
         <source>On Air At</source>
-        <translation>Auf Sendung um</translation>
+        <translation>Auf Sendung ab</translation>
     </message>
     <message>
         <source>Off Air At</source>
-        <translation>Aus der Sendung um</translation>
+        <translation>Auf Sendung bis</translation>
     </message>
     <message>
         <source>Ended</source>
@@ -461,11 +449,29 @@
         <source>Seen By</source>
         <translation>Gesehen von</translation>
     </message>
+    <message numerus="yes">
+        <source> days</source>
+        <comment>after the number of days calls are kept</comment>
+        <extracomment>Call Log window: what follows the number of days calls are kept, space included</extracomment>
+        <translation>
+            <numerusform> Tag</numerusform>
+            <numerusform> Tage</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n times</source>
+        <extracomment>How often a caller called before: &quot;once&quot;, &quot;2 times&quot;</extracomment>
+        <translation>
+            <numerusform>einmal</numerusform>
+            <numerusform>%n-mal</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Chat</name>
     <message>
         <source>Send</source>
+        <extracomment>The chat&apos;s button that sends the typed message; not the AIR button</extracomment>
         <translation>Senden</translation>
     </message>
     <message>
@@ -544,6 +550,7 @@
     <name>IPCObject</name>
     <message>
         <source>No data from the unit for %1 s</source>
+        <extracomment>A unit that stopped sending; %1 is whole seconds, &quot;s&quot; their symbol</extracomment>
         <translation>Seit %1 s keine Daten von der Anlage</translation>
     </message>
 </context>
@@ -619,7 +626,7 @@
     </message>
     <message>
         <source>Caller&apos;s mood</source>
-        <translation>Stimmung des Anrufers</translation>
+        <translation>Laune des Anrufers</translation>
     </message>
     <message>
         <source>Screener&apos;s notes</source>
@@ -627,6 +634,7 @@
     </message>
     <message>
         <source>%1; select a line first</source>
+        <extracomment>Accessible description of a caller editor field: %1 its name</extracomment>
         <translation>%1; zuerst eine Leitung wählen</translation>
     </message>
     <message>
@@ -691,7 +699,7 @@
     </message>
     <message>
         <source>AIR: put line %1&apos;s call on air (studio surfaces only); pressed on a call on air, lock or unlock it there</source>
-        <translation>SENDEN: den Anruf auf Leitung %1 auf Sendung geben (nur Studioplätze); bei einem Anruf auf Sendung dort sperren oder entsperren</translation>
+        <translation>ON AIR: den Anruf auf Leitung %1 auf Sendung geben (nur Studioplätze); bei einem Anruf auf Sendung dort sperren oder entsperren</translation>
     </message>
     <message>
         <source>DROP: end line %1&apos;s call</source>
@@ -700,10 +708,6 @@
     <message>
         <source>%1, priority caller</source>
         <translation>%1, Vorrang-Anrufer</translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
     </message>
     <message>
         <source>red channel</source>
@@ -783,8 +787,8 @@
     <message>
         <source>AIR</source>
         <comment>lamp button</comment>
-        <extracomment>Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold</extracomment>
-        <translation>SENDEN</translation>
+        <extracomment>Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold; the studio&apos;s word for a call being broadcast, not the chat&apos;s Send</extracomment>
+        <translation>ON AIR</translation>
     </message>
     <message>
         <source>HOLD</source>
@@ -804,17 +808,17 @@
     <message>
         <source>ON AIR</source>
         <comment>state tag</comment>
-        <translation>AUF SEND.</translation>
+        <translation>SENDUNG</translation>
     </message>
     <message>
         <source>AIR RED</source>
         <comment>state tag</comment>
-        <translation>SEND. ROT</translation>
+        <translation>SDG. ROT</translation>
     </message>
     <message>
         <source>AIR BLUE</source>
         <comment>state tag</comment>
-        <translation>SEND. BLAU</translation>
+        <translation>SDG. BLAU</translation>
     </message>
     <message>
         <source>LOCKED</source>
@@ -830,6 +834,16 @@
         <source>HANDSET %1</source>
         <comment>state tag</comment>
         <translation>HÖRER %1</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a state in words, then its air channel</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>line tooltip: the caller&apos;s name, then location</comment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -989,10 +1003,6 @@
         <source>&amp;Language</source>
         <extracomment>Main window menu: the language of the program&apos;s texts</extracomment>
         <translation>&amp;Sprache</translation>
-    </message>
-    <message>
-        <source>Open unit windows change language when opened again</source>
-        <translation>Offene Anlagenfenster wechseln die Sprache beim nächsten Öffnen</translation>
     </message>
 </context>
 <context>
@@ -1268,10 +1278,6 @@
         <translation>Verbindung zur Anlage verloren</translation>
     </message>
     <message>
-        <source>No data from the unit for %1 s</source>
-        <translation>Seit %1 s keine Daten von der Anlage</translation>
-    </message>
-    <message>
         <source>The unit sends again</source>
         <translation>Die Anlage sendet wieder</translation>
     </message>
@@ -1316,7 +1322,7 @@
     </message>
     <message>
         <source>R   AIR the selected line</source>
-        <translation>R   gewählte Leitung SENDEN</translation>
+        <translation>R   ON AIR: gewählte Leitung auf Sendung</translation>
     </message>
     <message>
         <source>D twice   DROP the selected line</source>
@@ -1361,7 +1367,6 @@ STER</translation>
     </message>
     <message>
         <source>BUSY</source>
-        <extracomment>Surface header button: a round face about 38 px wide in Arial 10 bold; two lines fit</extracomment>
         <translation>BE-
 SETZT</translation>
     </message>
@@ -1389,19 +1394,18 @@ SETZT</translation>
     </message>
     <message>
         <source>Surfaces</source>
+        <extracomment>Unit window menu: which of the unit&apos;s surfaces (studio or screener desks) this window stands for</extracomment>
         <translation>Plätze</translation>
     </message>
     <message>
-        <source>%1: Unknown</source>
-        <translation>%1: Unbekannt</translation>
-    </message>
-    <message>
         <source>NONE: Studio</source>
-        <translation>KEIN: Studio</translation>
+        <extracomment>Surfaces menu entry: no surface of the unit, acting as a studio desk</extracomment>
+        <translation>KEINER: Studioplatz</translation>
     </message>
     <message>
         <source>NONE: Screener</source>
-        <translation>KEIN: Vorgespräch</translation>
+        <extracomment>Surfaces menu entry: no surface of the unit, acting as a screener desk</extracomment>
+        <translation>KEINER: Vorgesprächsplatz</translation>
     </message>
     <message>
         <source>AA: auto attendant on; press to turn it off</source>
@@ -1422,15 +1426,23 @@ BUSY</source>
         <translation>FREI: die freien Leitungen sind besetzt geschaltet; drücken, um wieder Anrufe anzunehmen</translation>
     </message>
     <message>
+        <source>%1: Unknown</source>
+        <comment>Surfaces menu entry: a desk of this number</comment>
+        <translation>%1: Unbekannt</translation>
+    </message>
+    <message>
         <source>%1: Studio</source>
-        <translation>%1: Studio</translation>
+        <comment>Surfaces menu entry: a desk of this number</comment>
+        <translation>%1: Studioplatz</translation>
     </message>
     <message>
         <source>%1: Screener</source>
-        <translation>%1: Vorgespräch</translation>
+        <comment>Surfaces menu entry: a desk of this number</comment>
+        <translation>%1: Vorgesprächsplatz</translation>
     </message>
     <message>
         <source>%1: Offline</source>
+        <comment>Surfaces menu entry: a desk of this number</comment>
         <translation>%1: Offline</translation>
     </message>
 </context>
@@ -1493,10 +1505,6 @@ BUSY</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
         <source>Line %1</source>
         <translation>Leitung %1</translation>
     </message>
@@ -1510,7 +1518,7 @@ BUSY</source>
     </message>
     <message>
         <source>mood %1</source>
-        <translation>Stimmung %1</translation>
+        <translation>Laune %1</translation>
     </message>
     <message>
         <source>utility line</source>
@@ -1519,26 +1527,6 @@ BUSY</source>
     <message>
         <source>less than a minute</source>
         <translation>weniger als eine Minute</translation>
-    </message>
-    <message>
-        <source>1 minute</source>
-        <translation>1 Minute</translation>
-    </message>
-    <message>
-        <source>%1 minutes</source>
-        <translation>%1 Minuten</translation>
-    </message>
-    <message>
-        <source>1 hour</source>
-        <translation>1 Stunde</translation>
-    </message>
-    <message>
-        <source>%1 hours</source>
-        <translation>%1 Stunden</translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <translation>%1 %2</translation>
     </message>
     <message>
         <source>Answer line %1</source>
@@ -1550,7 +1538,7 @@ BUSY</source>
     </message>
     <message>
         <source>Air line %1</source>
-        <translation>Leitung %1 senden</translation>
+        <translation>Leitung %1 auf Sendung geben</translation>
     </message>
     <message>
         <source>Drop line %1</source>
@@ -1566,7 +1554,7 @@ BUSY</source>
     </message>
     <message>
         <source>Un-busy</source>
-        <translation>Frei</translation>
+        <translation>Besetzt aufheben</translation>
     </message>
     <message>
         <source>Priority</source>
@@ -1577,12 +1565,45 @@ BUSY</source>
         <translation>AA, automatische Annahme</translation>
     </message>
     <message>
+        <source>%1, %2</source>
+        <comment>accessible name of a unit window: its title, then which unit and user</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a duration: the hours, then the minutes</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
         <source>%1; %2</source>
+        <comment>accessible description of a lamp button: its lamp, then what it does</comment>
         <translation>%1; %2</translation>
     </message>
     <message>
+        <source>%1 %2</source>
+        <comment>connection state read by screen readers: the status, then its detail</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
         <source>%1: %2</source>
+        <comment>connection state read by screen readers: which unit and user, then how the connection stands</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <extracomment>How long a call has lasted, read by screen readers</extracomment>
+        <translation>
+            <numerusform>%n Minute</numerusform>
+            <numerusform>%n Minuten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours</source>
+        <extracomment>How long a call has lasted, read by screen readers</extracomment>
+        <translation>
+            <numerusform>%n Stunde</numerusform>
+            <numerusform>%n Stunden</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1664,10 +1685,6 @@ BUSY</source>
     <message>
         <source>Error: %1</source>
         <translation>Fehler: %1</translation>
-    </message>
-    <message>
-        <source>No data from the unit for %1 s</source>
-        <translation>Seit %1 s keine Daten von der Anlage</translation>
     </message>
     <message>
         <source>%1 at %2</source>

@@ -172,20 +172,12 @@
         <source>The shared call log cannot be cleared: %1</source>
         <translation>El registro de llamadas compartido no se puede vaciar: %1</translation>
     </message>
-    <message>
-        <source>Shared log offline, 1 call waiting</source>
-        <translation>Registro compartido sin conexión, 1 llamada en espera</translation>
-    </message>
     <message numerus="yes">
         <source>Shared log offline, %n calls waiting</source>
         <translation>
             <numerusform>Registro compartido sin conexión, %n llamada en espera</numerusform>
             <numerusform>Registro compartido sin conexión, %n llamadas en espera</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Shared log on %1, sending 1 call</source>
-        <translation>Registro compartido en %1, enviando 1 llamada</translation>
     </message>
     <message numerus="yes">
         <source>Shared log on %1, sending %n calls</source>
@@ -201,6 +193,11 @@
     <message>
         <source>the server did not answer within %1 s</source>
         <translation>el servidor no respondió en %1 s</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>shared log state: how it stands, then what is wrong</comment>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -219,14 +216,17 @@
     </message>
     <message>
         <source>Filter:</source>
+        <extracomment>Call Log window: the label of the text filter field</extracomment>
         <translation>Filtro:</translation>
     </message>
     <message>
         <source>From:</source>
+        <extracomment>Call Log window: the label of the first day shown</extracomment>
         <translation>Desde:</translation>
     </message>
     <message>
         <source>To:</source>
+        <extracomment>Call Log window: the label of the last day shown</extracomment>
         <translation>Hasta:</translation>
     </message>
     <message>
@@ -247,7 +247,7 @@
     </message>
     <message>
         <source>Repeat caller</source>
-        <translation>Oyente que repite</translation>
+        <translation>Oyente recurrente</translation>
     </message>
     <message>
         <source>Select a line in a unit window.</source>
@@ -272,10 +272,6 @@
     <message>
         <source>Deletes every call in the log, after asking</source>
         <translation>Borra todas las llamadas del registro, tras preguntar</translation>
-    </message>
-    <message>
-        <source> days</source>
-        <translation> días</translation>
     </message>
     <message>
         <source>Keep calls for:</source>
@@ -330,16 +326,8 @@
         <translation>el mismo nombre y lugar, o el mismo nombre en este equipo</translation>
     </message>
     <message>
-        <source>once</source>
-        <translation>una vez</translation>
-    </message>
-    <message>
-        <source>%1 times</source>
-        <translation>%1 veces</translation>
-    </message>
-    <message>
         <source>%1: possible repeat caller. %2 has called %3 before (%4), last on %5</source>
-        <translation>%1: posible oyente que repite. %2 ya ha llamado %3 (%4), la última el %5</translation>
+        <translation>%1: posible oyente recurrente. %2 ya ha llamado %3 (%4), la última el %5</translation>
     </message>
     <message>
         <source>, about %1</source>
@@ -461,11 +449,29 @@
         <source>Seen By</source>
         <translation>Visto por</translation>
     </message>
+    <message numerus="yes">
+        <source> days</source>
+        <comment>after the number of days calls are kept</comment>
+        <extracomment>Call Log window: what follows the number of days calls are kept, space included</extracomment>
+        <translation>
+            <numerusform> día</numerusform>
+            <numerusform> días</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n times</source>
+        <extracomment>How often a caller called before: &quot;once&quot;, &quot;2 times&quot;</extracomment>
+        <translation>
+            <numerusform>una vez</numerusform>
+            <numerusform>%n veces</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Chat</name>
     <message>
         <source>Send</source>
+        <extracomment>The chat&apos;s button that sends the typed message; not the AIR button</extracomment>
         <translation>Enviar</translation>
     </message>
     <message>
@@ -544,6 +550,7 @@
     <name>IPCObject</name>
     <message>
         <source>No data from the unit for %1 s</source>
+        <extracomment>A unit that stopped sending; %1 is whole seconds, &quot;s&quot; their symbol</extracomment>
         <translation>Sin datos del equipo desde hace %1 s</translation>
     </message>
 </context>
@@ -627,6 +634,7 @@
     </message>
     <message>
         <source>%1; select a line first</source>
+        <extracomment>Accessible description of a caller editor field: %1 its name</extracomment>
         <translation>%1; selecciona antes una línea</translation>
     </message>
     <message>
@@ -700,10 +708,6 @@
     <message>
         <source>%1, priority caller</source>
         <translation>%1, oyente prioritario</translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
     </message>
     <message>
         <source>red channel</source>
@@ -783,7 +787,7 @@
     <message>
         <source>AIR</source>
         <comment>lamp button</comment>
-        <extracomment>Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold</extracomment>
+        <extracomment>Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold; the studio&apos;s word for a call being broadcast, not the chat&apos;s Send</extracomment>
         <translation>AIRE</translation>
     </message>
     <message>
@@ -831,6 +835,16 @@
         <comment>state tag</comment>
         <translation>AURIC. %1</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a state in words, then its air channel</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>line tooltip: the caller&apos;s name, then location</comment>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>LinePanel</name>
@@ -852,7 +866,7 @@
     </message>
     <message>
         <source>Line Busied Out</source>
-        <translation>Línea en ocupado</translation>
+        <translation>Línea ocupada (forzada)</translation>
     </message>
     <message>
         <source>Ringing</source>
@@ -900,7 +914,7 @@
     </message>
     <message>
         <source>Busied Out (Remote)</source>
-        <translation>En ocupado (en remoto)</translation>
+        <translation>Ocupada, forzada (en remoto)</translation>
     </message>
     <message>
         <source>Not Installed</source>
@@ -989,10 +1003,6 @@
         <source>&amp;Language</source>
         <extracomment>Main window menu: the language of the program&apos;s texts</extracomment>
         <translation>&amp;Idioma</translation>
-    </message>
-    <message>
-        <source>Open unit windows change language when opened again</source>
-        <translation>Las ventanas de equipo abiertas cambian de idioma al volver a abrirlas</translation>
     </message>
 </context>
 <context>
@@ -1215,7 +1225,7 @@
     </message>
     <message>
         <source>Give the server, the database and the user.</source>
-        <translation>Indique el servidor, la base de datos y el usuario.</translation>
+        <translation>Indica el servidor, la base de datos y el usuario.</translation>
     </message>
     <message>
         <source>The password cannot be stored protected, so it was not stored. It is used until the program ends.</source>
@@ -1266,10 +1276,6 @@
     <message>
         <source>Connection to the unit lost</source>
         <translation>Conexión con el equipo perdida</translation>
-    </message>
-    <message>
-        <source>No data from the unit for %1 s</source>
-        <translation>Sin datos del equipo desde hace %1 s</translation>
     </message>
     <message>
         <source>The unit sends again</source>
@@ -1324,7 +1330,7 @@
     </message>
     <message>
         <source>N   NEXT to air</source>
-        <translation>N   SIGUIENTE al aire</translation>
+        <translation>N   SIGUE: el prioritario al aire</translation>
     </message>
     <message>
         <source>S   Surfaces menu</source>
@@ -1360,12 +1366,11 @@
     </message>
     <message>
         <source>BUSY</source>
-        <extracomment>Surface header button: a round face about 38 px wide in Arial 10 bold; two lines fit</extracomment>
         <translation>OCUP.</translation>
     </message>
     <message>
         <source>BUSY: busy out the idle lines, so new callers hear busy</source>
-        <translation>OCUP.: poner en ocupado las líneas libres, para que quien llame oiga ocupado</translation>
+        <translation>OCUP.: marcar como ocupadas las líneas libres, para que los oyentes nuevos oigan ocupado</translation>
     </message>
     <message>
         <source>PRIO</source>
@@ -1387,18 +1392,17 @@
     </message>
     <message>
         <source>Surfaces</source>
+        <extracomment>Unit window menu: which of the unit&apos;s surfaces (studio or screener desks) this window stands for</extracomment>
         <translation>Puestos</translation>
     </message>
     <message>
-        <source>%1: Unknown</source>
-        <translation>%1: Desconocido</translation>
-    </message>
-    <message>
         <source>NONE: Studio</source>
+        <extracomment>Surfaces menu entry: no surface of the unit, acting as a studio desk</extracomment>
         <translation>NINGUNO: Estudio</translation>
     </message>
     <message>
         <source>NONE: Screener</source>
+        <extracomment>Surfaces menu entry: no surface of the unit, acting as a screener desk</extracomment>
         <translation>NINGUNO: Filtro</translation>
     </message>
     <message>
@@ -1417,18 +1421,26 @@ BUSY</source>
     </message>
     <message>
         <source>UN-BUSY: the idle lines are busied out; press to take calls again</source>
-        <translation>LIBRE: las líneas libres están en ocupado; pulsa para volver a recibir llamadas</translation>
+        <translation>LIBRE: las líneas libres están marcadas como ocupadas; pulsa para volver a recibir llamadas</translation>
+    </message>
+    <message>
+        <source>%1: Unknown</source>
+        <comment>Surfaces menu entry: a desk of this number</comment>
+        <translation>%1: Desconocido</translation>
     </message>
     <message>
         <source>%1: Studio</source>
+        <comment>Surfaces menu entry: a desk of this number</comment>
         <translation>%1: Estudio</translation>
     </message>
     <message>
         <source>%1: Screener</source>
+        <comment>Surfaces menu entry: a desk of this number</comment>
         <translation>%1: Filtro</translation>
     </message>
     <message>
         <source>%1: Offline</source>
+        <comment>Surfaces menu entry: a desk of this number</comment>
         <translation>%1: Desconectado</translation>
     </message>
 </context>
@@ -1491,10 +1503,6 @@ BUSY</source>
         <translation>Puestos</translation>
     </message>
     <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
         <source>Line %1</source>
         <translation>Línea %1</translation>
     </message>
@@ -1519,26 +1527,6 @@ BUSY</source>
         <translation>menos de un minuto</translation>
     </message>
     <message>
-        <source>1 minute</source>
-        <translation>1 minuto</translation>
-    </message>
-    <message>
-        <source>%1 minutes</source>
-        <translation>%1 minutos</translation>
-    </message>
-    <message>
-        <source>1 hour</source>
-        <translation>1 hora</translation>
-    </message>
-    <message>
-        <source>%1 hours</source>
-        <translation>%1 horas</translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <translation>%1 %2</translation>
-    </message>
-    <message>
         <source>Answer line %1</source>
         <translation>Atender línea %1</translation>
     </message>
@@ -1556,7 +1544,7 @@ BUSY</source>
     </message>
     <message>
         <source>Next</source>
-        <translation>Siguiente</translation>
+        <translation>Sigue</translation>
     </message>
     <message>
         <source>Busy</source>
@@ -1564,7 +1552,7 @@ BUSY</source>
     </message>
     <message>
         <source>Un-busy</source>
-        <translation>Libre</translation>
+        <translation>Quitar ocupado</translation>
     </message>
     <message>
         <source>Priority</source>
@@ -1575,12 +1563,45 @@ BUSY</source>
         <translation>AA, atención automática</translation>
     </message>
     <message>
+        <source>%1, %2</source>
+        <comment>accessible name of a unit window: its title, then which unit and user</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a duration: the hours, then the minutes</comment>
+        <translation>%1 y %2</translation>
+    </message>
+    <message>
         <source>%1; %2</source>
+        <comment>accessible description of a lamp button: its lamp, then what it does</comment>
         <translation>%1; %2</translation>
     </message>
     <message>
+        <source>%1 %2</source>
+        <comment>connection state read by screen readers: the status, then its detail</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
         <source>%1: %2</source>
+        <comment>connection state read by screen readers: which unit and user, then how the connection stands</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <extracomment>How long a call has lasted, read by screen readers</extracomment>
+        <translation>
+            <numerusform>%n minuto</numerusform>
+            <numerusform>%n minutos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours</source>
+        <extracomment>How long a call has lasted, read by screen readers</extracomment>
+        <translation>
+            <numerusform>%n hora</numerusform>
+            <numerusform>%n horas</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1662,10 +1683,6 @@ BUSY</source>
     <message>
         <source>Error: %1</source>
         <translation>Error: %1</translation>
-    </message>
-    <message>
-        <source>No data from the unit for %1 s</source>
-        <translation>Sin datos del equipo desde hace %1 s</translation>
     </message>
     <message>
         <source>%1 at %2</source>

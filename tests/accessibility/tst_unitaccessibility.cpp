@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include <algorithm>
 #include <memory>
@@ -55,6 +56,7 @@ private slots:
     void applicationListsWindowsNotEmbeddedWidgets();
 
 private:
+    QTranslator english;
     // Sends each message as the unit and waits until the window took it.
     void deliver(const QList<Message>& messages);
     // Frames the unit received since the last call, as "name attr=value".
@@ -165,6 +167,9 @@ void press(QAccessibleInterface* iface)
 
 void TestUnitAccessibility::initTestCase()
 {
+    // English as the program shows it, with its plural forms ("1 minute").
+    QVERIFY(english.load(QStringLiteral(":/i18n/zavi_en.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&english));
     // As the program does, before assistive technology first asks.
     UnitAccessibility::installFactory();
     previousHandler = QAccessible::installUpdateHandler(&hear);
