@@ -134,6 +134,7 @@ UnitAccessibility::UnitAccessibility(ZAVIGui* window)
     buttons.insert(top->autoAttendantButton(), {Kind::AutoAttendant, nullptr});
 
     retranslate();
+    connect(window, &ZAVIGui::retranslated, this, &UnitAccessibility::retranslate);
 
     // After the controllers, which this reads, have taken each change.
     IPCObject* session = &window->ipcSession();

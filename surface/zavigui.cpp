@@ -306,10 +306,10 @@ void ZAVIGui::retranslate()
     top->retranslate();
     keys->retranslate();
     updateSummary();
-    access->retranslate();
     // The painted items call tr() as they paint.
     surfaceScene.update();
     offlineScene.update();
+    emit retranslated();
 }
 
 void ZAVIGui::retranslateOwnTexts()

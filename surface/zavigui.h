@@ -106,6 +106,9 @@ signals:
     // The unit refused the login; answer with reconnectWithPassword().
     void requestPassword(QString addr, int port);
     void summaryChanged(const QString& summary);
+    // Every text above is in the language now installed; what lies above
+    // this layer (screen-reader support) names its parts again.
+    void retranslated();
 
 public slots:
     void saveGeometry();
