@@ -472,6 +472,9 @@ void UnitAccessibility::retranslate()
 {
     // The bar holds the one menu; the menu's items name themselves.
     window->surfaceController()->surfacesMenuBar()->setAccessibleName(tr("Surfaces"));
+    // What was announced was said in the language before; it is not kept.
+    announcements->surfaceNotice()->setText(QString());
+    announcements->offlineNotice()->setText(QString());
     refresh();
 }
 

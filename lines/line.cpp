@@ -320,9 +320,8 @@ void Line::updateToolTip()
     }
     toolTipInputs = inputs;
 
-    const QString shown = !status.title().isEmpty() ? status.title()
-                          : status.text().isEmpty() ? tr("Idle")
-                                                    : status.text();
+    // A call of ours has no title: its state's name, translated as the rest.
+    const QString shown = status.text().isEmpty() ? tr("Idle") : status.stateName();
     QStringList rows{tr("Line %1: %2").arg(index + 1).arg(shown)};
     if (call) {
         if (!attributes.name.isEmpty()) {

@@ -350,8 +350,9 @@ void ZAVIGui::showStateTexts(IPCObject::IPC_STATE state)
         status = tr("Ready.");
         break;
     }
-    // Empty until the session reports its first state.
-    if (stateShown) {
+    // Empty until the session reports its first state; a state it does not
+    // know leaves the text as it was.
+    if (stateShown && !status.isNull()) {
         offlinePanel.setStatusText(status);
     }
     retryButton.setText(state == IPCObject::IPC_LOGIN_FAILED ? tr("Try again") : tr("Retry now"));

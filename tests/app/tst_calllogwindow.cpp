@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -198,6 +199,7 @@ private:
     void seed();
 
     QTemporaryDir home;
+    QTranslator english;
     std::unique_ptr<CallLogStore> store;
     std::unique_ptr<CallLogWindow> window;
     qint64 annNow = 0;
@@ -216,6 +218,10 @@ void TestCallLogWindow::initTestCase()
     // The window shows times as the program's language writes them; these
     // tests read them as a British studio does, whatever the machine's.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    // And with English's plural forms ("once", "2 times"), as the program
+    // installs them.
+    QVERIFY(english.load(QStringLiteral(":/i18n/zavi_en.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&english));
 }
 
 void TestCallLogWindow::init()
