@@ -5,7 +5,7 @@
 
 #include "app/sharedlogdialog.h"
 #include "app/unittablemodel.h"
-#include "surface/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
