@@ -427,7 +427,8 @@ QString SimUnit::operatorCommand(const QString& line)
         result = state.ring(shown - 1);
     } else if (verb == QLatin1String("ring") && words.size() > 2) {
         // Several lines at once: their reports go out together, as one
-        // burst on every connection.
+        // burst on every connection. A line that cannot ring stops the rest;
+        // those that rang before it are told.
         for (int i = 1; i < words.size() && result.refusal.empty(); ++i) {
             bool ok = false;
             const unsigned line = words.at(i).toUInt(&ok);
@@ -437,6 +438,9 @@ QString SimUnit::operatorCommand(const QString& line)
             result.deliveries.insert(result.deliveries.end(), one.deliveries.begin(),
                                      one.deliveries.end());
         }
+        deliver(result.deliveries);
+        return result.refusal.empty() ? QStringLiteral("done")
+                                      : QString::fromStdString(result.refusal);
     } else if (verb == QLatin1String("hangup") && numbered) {
         result = state.hangUp(shown - 1);
     } else {
