@@ -1291,7 +1291,7 @@
     </message>
     <message>
         <source>Line %1 to the auto attendant</source>
-        <translation>Leitung %1 zur automatischen Annahme</translation>
+        <translation>Leitung %1 an die automatische Annahme</translation>
     </message>
     <message>
         <source>Line %1 answered at %2</source>
