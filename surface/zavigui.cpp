@@ -319,14 +319,14 @@ void ZAVIGui::retranslateOwnTexts()
     }
     progressBar.setAccessibleName(tr("Next connection attempt"));
     retryButton.setAccessibleDescription(tr("Tries to connect to the unit now"));
-    showStateTexts(static_cast<IPCObject::IPC_STATE>(session.currentState()));
+    showStateTexts(session.currentState());
     showDetail();
     if (silentSeconds > 0) {
         silenceMark.setText(IPCObject::silenceText(silentSeconds));
     }
 }
 
-void ZAVIGui::showStateTexts(IPCObject::IPC_STATE state)
+void ZAVIGui::showStateTexts(int state)
 {
     QString status;
     switch (state) {

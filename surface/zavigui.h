@@ -124,8 +124,9 @@ public slots:
 
 private:
     void retranslateOwnTexts();
-    // The offline panel's status and the retry button for `state`.
-    void showStateTexts(IPCObject::IPC_STATE state);
+    // The offline panel's status and the retry button for `state`, an
+    // IPC_STATE or -1 before the session has reported one.
+    void showStateTexts(int state);
     void showDetail();
     void updateSummary();
     QString identityText() const;
