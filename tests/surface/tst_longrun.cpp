@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -70,9 +71,28 @@ bool sanitized()
 #endif
 }
 
+// Runs the event loop until `done` holds, waking on each event rather than
+// polling: QTest::qWaitFor sleeps 10 ms a round, which made a thousand
+// cycles last two minutes of idle time.
+template <typename Predicate>
+bool waitUntil(Predicate done)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    guard.start(10000);
+    while (!done()) {
+        if (!guard.isActive()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
 bool waitForState(ZAVIGui& gui, IPCObject::IPC_STATE state)
 {
-    return QTest::qWaitFor([&] { return gui.ipcSession().currentState() == state; }, 10000);
+    return waitUntil([&] { return gui.ipcSession().currentState() == state; });
 }
 
 std::unique_ptr<SimUnit> startUnit(UnitState::Scenario scenario)
@@ -117,7 +137,7 @@ void TestLongRun::connectReadyDisconnectCycles()
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         QVERIFY2(waitForState(gui, IPCObject::IPC_READY), qPrintable(QString::number(cycle)));
         // Each session gets the unit's full state afresh.
-        QVERIFY(QTest::qWaitFor([&] { return snapshots >= cycle; }));
+        QVERIFY(waitUntil([&] { return snapshots >= cycle; }));
         QVERIFY(gui.surfaceWindow()->isVisible());
         gui.disconnectFromUnit();
         QVERIFY(waitForState(gui, IPCObject::IPC_DISCONNECTED));
