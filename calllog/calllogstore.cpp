@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QUuid>
 #include <QtDebug>
 
@@ -130,6 +131,14 @@ bool isDamage(const QSqlError& error)
 {
     const QString code = error.nativeErrorCode();
     return code == QLatin1String("26") || code == QLatin1String("11");
+}
+
+// SQLITE_BUSY, primary or extended.
+bool isBusy(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && (code & 0xff) == 5;
 }
 
 // Holds the write lock from the start (BEGIN IMMEDIATE): what is read inside
@@ -379,7 +388,16 @@ CallLogStore::Opened CallLogStore::openDatabase()
     // free pages.
     for (const char* pragma :
          {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA secure_delete=ON"}) {
-        if (!q.exec(QLatin1String(pragma))) {
+        // Two programs opening a new file at once may both try to switch
+        // it to WAL; SQLite refuses one of them at once rather than let it
+        // wait on a lock the other needs, and a moment later the switch is
+        // made and the next try finds it done.
+        bool done = q.exec(QLatin1String(pragma));
+        for (int retry = 1; !done && isBusy(q.lastError()) && retry <= 20; ++retry) {
+            QThread::msleep(10 * retry);
+            done = q.exec(QLatin1String(pragma));
+        }
+        if (!done) {
             if (isDamage(q.lastError())) {
                 return Opened::Damaged;
             }
