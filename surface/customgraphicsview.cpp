@@ -18,11 +18,16 @@ CustomGraphicsView::CustomGraphicsView(QGraphicsScene* scene, QWidget* parent)
 {
 }
 
+namespace {
+
+// A title bar and borders, which the window manager adds only once the
+// window is shown.
+const QSize decoration(16, 48);
+
+} // namespace
+
 QSize CustomGraphicsView::openingSize() const
 {
-    // A title bar and borders, which the window manager adds only once the
-    // window is shown.
-    const QSize decoration(16, 48);
     const int frame = 2 * frameWidth();
     QSize area{int(sceneWidth), int(sceneHeight)};
     if (const QScreen* shownOn = screen()) {
@@ -30,6 +35,24 @@ QSize CustomGraphicsView::openingSize() const
         area = area.scaled(room.boundedTo(area), Qt::KeepAspectRatio);
     }
     return area + QSize(frame, frame);
+}
+
+void CustomGraphicsView::applyOpeningGeometry()
+{
+    const QSize size = openingSize();
+    const QScreen* shownOn = screen();
+    if (!shownOn || size.width() >= int(sceneWidth) + 2 * frameWidth()) {
+        resize(size);
+        return;
+    }
+    // Made smaller to fit, it nearly fills the screen: its frame is centred
+    // on the free area, as the window manager put it where the main window
+    // was and cut off its bottom rows. move() places the frame, not the
+    // drawing area.
+    resize(size);
+    QRect frame({}, size + decoration);
+    frame.moveCenter(shownOn->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 void CustomGraphicsView::resizeEvent(QResizeEvent* event)

@@ -19,6 +19,9 @@ public:
     // clip a window too large for the screen to two thirds of it in each
     // direction and squash the round buttons flat.
     QSize openingSize() const;
+    // Gives the window its opening size; one made smaller than the scene to
+    // fit is also placed wholly on the screen.
+    void applyOpeningGeometry();
 
     double horizontalScale() const { return scaleX; }
     double verticalScale() const { return scaleY; }

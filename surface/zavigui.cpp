@@ -279,7 +279,7 @@ void ZAVIGui::setUpView(CustomGraphicsView* view, QGraphicsScene* scene)
     // Nothing stored (or nothing readable) opens the window at its opening
     // size in the default place.
     if (!view->restoreGeometry(settings.value(geometryKey(unitKey)).toByteArray())) {
-        view->resize(view->openingSize());
+        view->applyOpeningGeometry();
     }
 }
 
