@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+
+// How one unit window's talent board is set up. The port is the page's;
+// its live data goes over WebSocket on the next port up (both free ones
+// when the port is 0).
+struct BoardConfig
+{
+    static constexpr quint16 defaultPort = 8470;
+
+    bool enabled = false;
+    QString address = QStringLiteral("127.0.0.1");
+    quint16 port = defaultPort;
+    // In clear while the program runs; stored protected.
+    QString password;
+
+    // Only a board on the loopback address may go without a password.
+    static bool isLoopback(const QString& address)
+    {
+        const QHostAddress host(address);
+        return !host.isNull() && host.isLoopback();
+    }
+    bool passwordMissing() const { return password.isEmpty() && !isLoopback(address); }
+};
