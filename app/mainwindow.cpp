@@ -305,6 +305,7 @@ void MainWindow::handleConnect()
                         }
                     });
             gui->setCallLog(&callLog);
+            talentBoards.attach(gui);
             connect(gui->callRecorder(), &CallRecorder::callerShown, this,
                     &MainWindow::handleCallerShown);
             connect(gui, &ZAVIGui::closing, this, &MainWindow::handleZAVIWindowClosed);

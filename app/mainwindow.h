@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/languagechoice.h"
+#include "app/talentboards.h"
 #include "app/unitstatemodel.h"
 #include "app/unittablemodel.h"
 #include "calllog/calllogstore.h"
@@ -87,6 +88,8 @@ private:
     // Shared by every unit window; outlives the log window.
     CallLogStore callLog;
     std::unique_ptr<CallLogWindow> logWindow;
+    // Each unit window's talent board and its dialog.
+    TalentBoards talentBoards{this};
     // The caller last shown by a unit window, for a log window opened later.
     struct ShownCaller
     {

@@ -13,6 +13,9 @@
 #include <QJsonArray>
 #include <QLocale>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const char* phaseWord(LineStatus::CallPhase phase)
@@ -268,13 +271,10 @@ QJsonObject BoardFeed::texts()
         {QStringLiteral("chat"), tr("Studio chat")},
         {QStringLiteral("noneWaiting"), tr("No callers waiting")},
         {QStringLiteral("noneOnAir"), tr("Nobody on air")},
-        {QStringLiteral("red"), tr("Red")},
-        {QStringLiteral("blue"), tr("Blue")},
         {QStringLiteral("stale"), tr("Stale: no current data from the unit")},
         {QStringLiteral("lost"), tr("Board lost the program, reconnecting")},
         {QStringLiteral("password"), tr("Board password")},
         {QStringLiteral("open"), tr("Open the board")},
         {QStringLiteral("refused"), tr("Wrong password")},
-        {QStringLiteral("priority"), tr("Next")},
     };
 }

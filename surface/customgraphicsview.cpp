@@ -1,6 +1,8 @@
 #include "surface/customgraphicsview.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTransform>
@@ -51,4 +53,15 @@ void CustomGraphicsView::closeEvent(QCloseEvent* event)
 {
     emit closing();
     QGraphicsView::closeEvent(event);
+}
+
+void CustomGraphicsView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->ignore();
+    QGraphicsView::contextMenuEvent(event);
+    if (event->isAccepted() || actions().isEmpty()) {
+        return;
+    }
+    event->accept();
+    QMenu::exec(actions(), event->globalPos(), nullptr, this);
 }

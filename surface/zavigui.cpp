@@ -157,6 +157,13 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     progressBar.setAccessibleName(tr("Next connection attempt"));
     retryButton.setAccessibleDescription(tr("Tries to connect to the unit now"));
 
+    // Offered in both views: a board may be set up before the unit answers.
+    //: Context menu entry of a unit window; opens the talent board's settings.
+    talentBoardAction.setText(tr("Talent board..."));
+    connect(&talentBoardAction, &QAction::triggered, this, &ZAVIGui::talentBoardRequested);
+    surfaceView.addAction(&talentBoardAction);
+    offlineView.addAction(&talentBoardAction);
+
     offlineView.show();
 
     connect(&session, &IPCObject::changedState, this, &ZAVIGui::ipcChangedState);

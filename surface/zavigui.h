@@ -7,6 +7,7 @@
 #include "surface/items/unitbadge.h"
 #include "surface/usersettings.h"
 
+#include <QAction>
 #include <QGraphicsScene>
 #include <QLoggingCategory>
 #include <QObject>
@@ -79,6 +80,7 @@ public:
     const UnitBadge& surfaceBadge() const { return onSurfaceBadge; }
     const UnitBadge& offlineBadge() const { return onOfflineBadge; }
     QPushButton* retryControl() { return &retryButton; }
+    QAction* talentBoardControl() { return &talentBoardAction; }
     // How the connection stands, in a few words: what the badges and the
     // main window's list show.
     QString connectionSummary() const { return summary; }
@@ -103,6 +105,9 @@ signals:
     // The unit refused the login; answer with reconnectWithPassword().
     void requestPassword(QString addr, int port);
     void summaryChanged(const QString& summary);
+    // The user asked to set up this window's talent board ("Talent
+    // board..." in the window's context menu).
+    void talentBoardRequested();
 
 public slots:
     void saveGeometry();
@@ -137,6 +142,8 @@ private:
     UnitBadge onOfflineBadge;
     // Embedded in offlineScene, like the progress bar.
     QPushButton retryButton;
+    // In both views' context menus; gone before the views.
+    QAction talentBoardAction;
     // A password was typed or stored: a refusal then means a wrong one.
     bool passwordGiven = false;
     bool passwordCancelled = false;

@@ -52,6 +52,80 @@
     </message>
 </context>
 <context>
+    <name>BoardFeed</name>
+    <message>
+        <source>Talent board</source>
+        <translation>Moderatorenanzeige</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>Leitungen</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Wartend</translation>
+    </message>
+    <message>
+        <source>On air</source>
+        <translation>Auf Sendung</translation>
+    </message>
+    <message>
+        <source>Studio chat</source>
+        <translation>Studio-Chat</translation>
+    </message>
+    <message>
+        <source>No callers waiting</source>
+        <translation>Keine Anrufer in der Warteschleife</translation>
+    </message>
+    <message>
+        <source>Nobody on air</source>
+        <translation>Niemand auf Sendung</translation>
+    </message>
+    <message>
+        <source>Stale: no current data from the unit</source>
+        <translation>Veraltet: keine aktuellen Daten vom Gerät</translation>
+    </message>
+    <message>
+        <source>Board lost the program, reconnecting</source>
+        <translation>Verbindung zum Programm verloren, verbinde neu</translation>
+    </message>
+    <message>
+        <source>Board password</source>
+        <translation>Passwort der Anzeige</translation>
+    </message>
+    <message>
+        <source>Open the board</source>
+        <translation>Anzeige öffnen</translation>
+    </message>
+    <message>
+        <source>Wrong password</source>
+        <translation>Falsches Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>BoardServer</name>
+    <message>
+        <source>&quot;%1&quot; is not an address to listen on.</source>
+        <translation>„%1“ ist keine Adresse, an der gelauscht werden kann.</translation>
+    </message>
+    <message>
+        <source>A board on an address other than loopback needs a password.</source>
+        <translation>Eine Anzeige an einer anderen Adresse als Loopback braucht ein Passwort.</translation>
+    </message>
+    <message>
+        <source>The port must be below 65535: the next one carries the live data.</source>
+        <translation>Der Port muss unter 65535 liegen: Der nächste trägt die Live-Daten.</translation>
+    </message>
+    <message>
+        <source>Cannot listen on %1 port %2: %3</source>
+        <translation>Kann nicht an %1 Port %2 lauschen: %3</translation>
+    </message>
+    <message>
+        <source>Cannot listen on %1 port %2.</source>
+        <translation>Kann nicht an %1 Port %2 lauschen.</translation>
+    </message>
+</context>
+<context>
     <name>CallLogModel</name>
     <message>
         <source>In progress</source>
@@ -1316,6 +1390,92 @@
     </message>
 </context>
 <context>
+    <name>TalentBoardDialog</name>
+    <message>
+        <source>Talent Board of %1</source>
+        <translation>Moderatorenanzeige von %1</translation>
+    </message>
+    <message>
+        <source>A live page of this unit&apos;s lines, held calls, calls on air and studio chat, for any browser on the studio network. It shows; it never acts on the unit.</source>
+        <translation>Eine Live-Seite mit den Leitungen, wartenden Anrufen, Anrufen auf Sendung und dem Studio-Chat dieses Geräts, für jeden Browser im Studionetz. Sie zeigt nur an und wirkt nie auf das Gerät.</translation>
+    </message>
+    <message>
+        <source>&amp;Serve the talent board</source>
+        <translation>Moderatorenanzeige &amp;bereitstellen</translation>
+    </message>
+    <message>
+        <source>This PC only</source>
+        <translation>Nur dieser PC</translation>
+    </message>
+    <message>
+        <source>Every network of this PC</source>
+        <translation>Alle Netze dieses PCs</translation>
+    </message>
+    <message>
+        <source>The address browsers reach the board at; loopback (127.0.0.1) is this PC only</source>
+        <translation>Die Adresse, unter der Browser die Anzeige erreichen; Loopback (127.0.0.1) ist nur dieser PC</translation>
+    </message>
+    <message>
+        <source>Needed unless the address is loopback</source>
+        <translation>Nötig, außer bei der Loopback-Adresse</translation>
+    </message>
+    <message>
+        <source>&amp;Address:</source>
+        <translation>&amp;Adresse:</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>&amp;Port:</translation>
+    </message>
+    <message>
+        <source>Board pass&amp;word:</source>
+        <translation>Pass&amp;wort der Anzeige:</translation>
+    </message>
+    <message>
+        <source>Where to open the board</source>
+        <translation>Wo die Anzeige zu öffnen ist</translation>
+    </message>
+    <message>
+        <source>The board is off.</source>
+        <translation>Die Anzeige ist aus.</translation>
+    </message>
+    <message>
+        <source>Open the board at: %1</source>
+        <translation>Anzeige öffnen unter: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IP address of this PC.</source>
+        <translation>„%1“ ist keine IP-Adresse dieses PCs.</translation>
+    </message>
+    <message>
+        <source>A board other browsers can reach needs a password: only a board on the loopback address (127.0.0.1) may go without one.</source>
+        <translation>Eine Anzeige, die andere Browser erreichen, braucht ein Passwort: Nur eine Anzeige an der Loopback-Adresse (127.0.0.1) darf ohne sein.</translation>
+    </message>
+</context>
+<context>
+    <name>TalentBoards</name>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 an %2</translation>
+    </message>
+    <message>
+        <source>Talent Board</source>
+        <translation>Moderatorenanzeige</translation>
+    </message>
+    <message>
+        <source>The board&apos;s password could not be stored protected, so it was not stored; the board uses it until the program ends.</source>
+        <translation>Das Passwort der Anzeige konnte nicht geschützt gespeichert werden und wurde daher nicht gespeichert; die Anzeige verwendet es bis zum Programmende.</translation>
+    </message>
+    <message>
+        <source>The talent board could not start: %1</source>
+        <translation>Die Moderatorenanzeige konnte nicht starten: %1</translation>
+    </message>
+    <message>
+        <source>Open the board in a browser at: %1</source>
+        <translation>Öffnen Sie die Anzeige in einem Browser unter: %1</translation>
+    </message>
+</context>
+<context>
     <name>Top</name>
     <message>
         <source>NEXT</source>
@@ -1680,6 +1840,11 @@ BUSY</source>
     <message>
         <source>Disconnected, retrying in %1 s</source>
         <translation>Getrennt, neuer Versuch in %1 s</translation>
+    </message>
+    <message>
+        <source>Talent board...</source>
+        <extracomment>Context menu entry of a unit window; opens the talent board&apos;s settings.</extracomment>
+        <translation>Moderatorenanzeige...</translation>
     </message>
 </context>
 </TS>

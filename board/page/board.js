@@ -68,24 +68,15 @@
       name.appendChild(document.createTextNode(' '));
       name.appendChild(img);
     }
-    if (!onAir && line.priority) name.appendChild(element('span', 'badge', board.texts.priority || 'Next'));
+    // The tag says what the surface's colours say (AIR RED, LOCKED, PRIO).
     if (line.tag) name.appendChild(element('span', 'badge tag', line.tag));
     li.appendChild(name);
     li.appendChild(element('span', 'timer', duration(line.elapsed)));
     const detail = [];
-    if (onAir && line.channel) {
-      li.dataset.channel = line.channel;
-      const channel = element('span', 'channel channel-' + line.channel,
-        board.texts[line.channel] || line.channel);
-      const d = element('span', 'detail');
-      d.appendChild(channel);
-      d.appendChild(document.createTextNode(' ' + [line.location, line.topic].filter((v) => v).join(' · ')));
-      li.appendChild(d);
-    } else {
-      if (line.location) detail.push(line.location);
-      if (line.topic) detail.push(line.topic);
-      li.appendChild(element('span', 'detail', detail.join(' · ')));
-    }
+    if (onAir && line.channel) li.dataset.channel = line.channel;
+    if (line.location) detail.push(line.location);
+    if (line.topic) detail.push(line.topic);
+    li.appendChild(element('span', 'detail', detail.join(' · ')));
     if (line.notes) li.appendChild(element('span', 'notes', line.notes));
     return li;
   }
