@@ -166,10 +166,10 @@ void TestBoardServer::followsTheLinesOnlyWhileABrowserWatches()
     QCOMPARE(hello.value(QStringLiteral("needsPassword")).toBool(), false);
     QVERIFY(!hello.value(QStringLiteral("texts")).toObject().value(QStringLiteral("waiting")).toString().isEmpty());
     const QJsonObject snapshot = browser.next(QStringLiteral("snapshot"));
-    QCOMPARE(snapshot.value(QStringLiteral("lines")).toArray().size(), 12);
+    QCOMPARE(int(snapshot.value(QStringLiteral("lines")).toArray().size()), 12);
     // The chat said before the browser came is there.
     const QJsonArray chat = snapshot.value(QStringLiteral("chat")).toArray();
-    QCOMPARE(chat.size(), 1);
+    QCOMPARE(int(chat.size()), 1);
     QCOMPARE(chat.at(0).toObject().value(QStringLiteral("text")).toString(), QStringLiteral("Line 4 next"));
     QVERIFY(board->boardFeed().isWatching());
     QCOMPARE(board->admittedCount(), 1);
