@@ -3,12 +3,13 @@
 #include "app/sharedlogdialog.h"
 #include "calllog/calllogstore.h"
 #include "calllog/csvwriter.h"
-#include "surface/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <QDate>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,12 +25,32 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <utility>
 
 namespace {
+
+// The width the longest date and time the program's language writes takes in
+// the table, cell margins included: two-digit days, every month's name (some
+// locales spell it), and late and early hours for a 12-hour clock's AM and PM.
+int longestTimeWidth(const QTableView* view)
+{
+    const QFontMetrics metrics(view->font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (const int hour : {0, 10, 11, 12, 22, 23}) {
+            const QDateTime sample(QDate(2026, month, 28), QTime(hour, 58, 58));
+            widest = std::max(widest, metrics.horizontalAdvance(CallLogModel::readableTime(
+                                          sample.toMSecsSinceEpoch())));
+        }
+    }
+    // A cell's text keeps this margin on either side.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return widest + 2 * margin + 4;
+}
 
 // A call among earlier ones: its weekday, date and time in the program's
 // language (the default locale).
@@ -72,21 +93,18 @@ int CallLogWindow::retentionDays()
 CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     : QWidget(parent, Qt::Window), store(store), today([] { return QDate::currentDate(); })
 {
-    setWindowTitle(tr("Call Log"));
     resize(880, 600);
 
     auto* layout = new QVBoxLayout(this);
 
     problemLabel = new QLabel(this);
     problemLabel->setObjectName(QStringLiteral("problemLabel"));
-    problemLabel->setAccessibleName(tr("Call log problem"));
     problemLabel->setWordWrap(true);
     problemLabel->setTextFormat(Qt::PlainText);
     problemLabel->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
     layout->addWidget(problemLabel);
     sharedLabel = new QLabel(this);
     sharedLabel->setObjectName(QStringLiteral("sharedLabel"));
-    sharedLabel->setAccessibleName(tr("Shared log"));
     sharedLabel->setWordWrap(true);
     sharedLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(sharedLabel);
@@ -94,7 +112,6 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     auto* filters = new QHBoxLayout;
     filterEdit = new QLineEdit(this);
     filterEdit->setObjectName(QStringLiteral("filterEdit"));
-    filterEdit->setPlaceholderText(tr("Name, location, topic, notes or unit"));
     filterEdit->setClearButtonEnabled(true);
     const QDate now = today();
     fromEdit = new QDateEdit(now.addDays(-6), this);
@@ -103,32 +120,29 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     toEdit->setObjectName(QStringLiteral("toEdit"));
     for (QDateEdit* edit : {fromEdit, toEdit}) {
         edit->setCalendarPopup(true);
-        edit->setDisplayFormat(CallLogModel::dateFormat());
     }
     // Each label names its field for screen readers too.
-    const auto labelled = [this, filters](const QString& text, QWidget* field) {
-        auto* label = new QLabel(text, this);
+    const auto labelled = [this, filters](QWidget* field) {
+        auto* label = new QLabel(this);
         label->setBuddy(field);
         filters->addWidget(label);
+        return label;
     };
-    labelled(tr("Filter:"), filterEdit);
+    filterLabel = labelled(filterEdit);
     filters->addWidget(filterEdit, 1);
-    labelled(tr("From:"), fromEdit);
+    fromLabel = labelled(fromEdit);
     filters->addWidget(fromEdit);
-    labelled(tr("To:"), toEdit);
+    toLabel = labelled(toEdit);
     filters->addWidget(toEdit);
-    filterEdit->setAccessibleDescription(filterEdit->placeholderText());
-    fromEdit->setAccessibleDescription(tr("First day of the calls shown"));
-    toEdit->setAccessibleDescription(tr("Last day of the calls shown"));
     layout->addLayout(filters);
 
     sorted.setSourceModel(&model);
     sorted.setSortRole(CallLogModel::sortRole);
     view = new QTableView(this);
     view->setObjectName(QStringLiteral("callTable"));
-    view->setAccessibleName(tr("Calls"));
-    view->setAccessibleDescription(tr("The calls that match the filter, newest first"));
     view->setModel(&sorted);
+    // Tab goes on to the next control; the arrows move within the table.
+    view->setTabKeyNavigation(false);
     view->setSortingEnabled(true);
     view->sortByColumn(CallLogModel::Time, Qt::DescendingOrder);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -145,36 +159,32 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
         view->setColumnWidth(column,
                              std::max(width, view->horizontalHeader()->sectionSizeHint(column)));
     }
+    view->setColumnWidth(CallLogModel::Time,
+                         std::max(view->columnWidth(CallLogModel::Time), longestTimeWidth(view)));
     layout->addWidget(view, 1);
 
-    auto* repeat = new QGroupBox(tr("Repeat caller"), this);
-    auto* repeatLayout = new QVBoxLayout(repeat);
-    repeatText = new QLabel(tr("Select a line in a unit window."), repeat);
+    repeatBox = new QGroupBox(this);
+    auto* repeatLayout = new QVBoxLayout(repeatBox);
+    repeatText = new QLabel(repeatBox);
     repeatText->setObjectName(QStringLiteral("repeatText"));
     repeatText->setWordWrap(true);
-    repeatList = new QListWidget(repeat);
+    repeatList = new QListWidget(repeatBox);
     repeatList->setObjectName(QStringLiteral("repeatList"));
-    repeatList->setAccessibleName(tr("Earlier calls of this caller"));
     repeatList->setMaximumHeight(110);
     repeatLayout->addWidget(repeatText);
     repeatLayout->addWidget(repeatList);
-    layout->addWidget(repeat);
+    layout->addWidget(repeatBox);
 
     auto* actions = new QHBoxLayout;
-    exportButton = new QPushButton(tr("Export CSV..."), this);
+    exportButton = new QPushButton(this);
     exportButton->setObjectName(QStringLiteral("exportButton"));
-    exportButton->setAccessibleDescription(tr("Saves the calls shown as a CSV file"));
-    clearButton = new QPushButton(tr("Clear Log..."), this);
+    clearButton = new QPushButton(this);
     clearButton->setObjectName(QStringLiteral("clearButton"));
-    clearButton->setAccessibleDescription(tr("Deletes every call in the log, after asking"));
-    placeButton = new QPushButton(tr("Log Location..."), this);
+    placeButton = new QPushButton(this);
     placeButton->setObjectName(QStringLiteral("locationButton"));
-    placeButton->setAccessibleDescription(
-        tr("Chooses between the log on this PC and the station's shared log"));
     retentionEdit = new QSpinBox(this);
     retentionEdit->setObjectName(QStringLiteral("retentionEdit"));
     retentionEdit->setRange(1, 3650);
-    retentionEdit->setSuffix(tr(" days"));
     retentionEdit->setValue(retentionDays());
     // Applied when the user is done with the field, not at every step of
     // its arrows on the way: a shorter time deletes calls.
@@ -183,10 +193,8 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     actions->addWidget(clearButton);
     actions->addWidget(placeButton);
     actions->addStretch(1);
-    auto* retentionLabel = new QLabel(tr("Keep calls for:"), this);
+    retentionLabel = new QLabel(this);
     retentionLabel->setBuddy(retentionEdit);
-    retentionEdit->setAccessibleDescription(
-        tr("Older calls are deleted; applied when you leave the field"));
     actions->addWidget(retentionLabel);
     actions->addWidget(retentionEdit);
     layout->addLayout(actions);
@@ -204,10 +212,78 @@ CallLogWindow::CallLogWindow(CallLogStore* store, QWidget* parent)
     connect(store, &CallLogStore::problemChanged, this, &CallLogWindow::showProblem);
     connect(placeButton, &QPushButton::clicked, this, &CallLogWindow::handleLocation);
     connect(store, &CallLogStore::sharedStateChanged, this, &CallLogWindow::showSharedState);
+    connect(store, &CallLogStore::callsRead, this, &CallLogWindow::sharedCallsRead);
+    connect(store, &CallLogStore::earlierCallsRead, this, &CallLogWindow::sharedEarlierCallsRead);
+    connect(store, &CallLogStore::clearRefused, this, &CallLogWindow::showClearRefused);
+    // "1 day", "2 days": the unit's word follows the number.
+    connect(retentionEdit, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &CallLogWindow::showRetentionUnit);
 
+    retranslate();
     showProblem(store->problem());
-    showSharedState(store->sharedState());
     refresh();
+}
+
+void CallLogWindow::retranslate()
+{
+    setWindowTitle(tr("Call Log"));
+    problemLabel->setAccessibleName(tr("Call log problem"));
+    sharedLabel->setAccessibleName(tr("Shared log"));
+    filterEdit->setPlaceholderText(tr("Name, location, topic, notes or unit"));
+    filterEdit->setAccessibleDescription(filterEdit->placeholderText());
+    //: Call Log window: the label of the text filter field
+    filterLabel->setText(tr("Filter:"));
+    //: Call Log window: the label of the first day shown
+    fromLabel->setText(tr("From:"));
+    //: Call Log window: the label of the last day shown
+    toLabel->setText(tr("To:"));
+    // Dates as the language now chosen writes them.
+    for (QDateEdit* edit : {fromEdit, toEdit}) {
+        edit->setLocale(QLocale());
+        edit->setDisplayFormat(CallLogModel::dateFormat());
+    }
+    fromEdit->setAccessibleDescription(tr("First day of the calls shown"));
+    toEdit->setAccessibleDescription(tr("Last day of the calls shown"));
+    view->setAccessibleName(tr("Calls"));
+    view->setAccessibleDescription(tr("The calls that match the filter, newest first"));
+    repeatBox->setTitle(tr("Repeat caller"));
+    repeatList->setAccessibleName(tr("Earlier calls of this caller"));
+    exportButton->setText(tr("Export CSV..."));
+    exportButton->setAccessibleDescription(tr("Saves the calls shown as a CSV file"));
+    clearButton->setText(tr("Clear Log..."));
+    clearButton->setAccessibleDescription(tr("Deletes every call in the log, after asking"));
+    placeButton->setText(tr("Log Location..."));
+    placeButton->setAccessibleDescription(
+        tr("Chooses between the log on this PC and the station's shared log"));
+    retentionLabel->setText(tr("Keep calls for:"));
+    retentionEdit->setAccessibleDescription(
+        tr("Older calls are deleted; applied when you leave the field"));
+    showRetentionUnit(retentionEdit->value());
+    showSharedState(store->sharedState());
+    if (callerKnown) {
+        updateRepeatPanel();
+    } else {
+        repeatText->setText(tr("Select a line in a unit window."));
+    }
+    // The table's titles, dates and outcomes are asked of the model anew.
+    model.retranslate();
+    // The new language's dates and times may be longer.
+    view->setColumnWidth(CallLogModel::Time,
+                         std::max(view->columnWidth(CallLogModel::Time), longestTimeWidth(view)));
+}
+
+void CallLogWindow::showRetentionUnit(int days)
+{
+    //: Call Log window: what follows the number of days calls are kept, space included
+    retentionEdit->setSuffix(tr(" days", "after the number of days calls are kept", days));
+}
+
+void CallLogWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
 }
 
 void CallLogWindow::showProblem(const QString& problem)
@@ -267,7 +343,42 @@ void CallLogWindow::refresh()
         const QSignalBlocker quiet(toEdit);
         toEdit->setDate(today());
     }
-    model.setCalls(store->calls(filterEdit->text(), fromEdit->date(), toEdit->date()));
+    const QString asked = QStringList{filterEdit->text(), fromEdit->date().toString(Qt::ISODate),
+                                      toEdit->date().toString(Qt::ISODate)}
+                              .join(QChar(0x1f));
+    const bool again = asked == listAsked;
+    listAsked = asked;
+    callsTicket = store->askCalls(filterEdit->text(), fromEdit->date(), toEdit->date());
+    if (!(again && listShared && callsTicket)) {
+        model.setCalls(store->calls(filterEdit->text(), fromEdit->date(), toEdit->date()));
+        listShared = false;
+    }
+}
+
+void CallLogWindow::sharedCallsRead(quint64 ticket, const QVector<CallRecord>& calls)
+{
+    if (ticket == callsTicket) {
+        model.setCalls(calls);
+        listShared = true;
+    }
+}
+
+void CallLogWindow::sharedEarlierCallsRead(quint64 ticket, const QVector<CallRecord>& calls)
+{
+    if (ticket == repeatTicket) {
+        showRepeat(calls);
+        repeatShared = true;
+    }
+}
+
+void CallLogWindow::showClearRefused(const QString& problem)
+{
+    // Whenever the server answered: not a box that stops the windows.
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Clear Call Log"),
+                                tr("The call log was not cleared.\n\n%1").arg(problem),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void CallLogWindow::showCaller(const QString& unitKey, uint line, const QString& name,
@@ -279,7 +390,10 @@ void CallLogWindow::showCaller(const QString& unitKey, uint line, const QString&
     shownLocation = location;
     shownCall = callId;
     callerKnown = true;
-    updateRepeatPanel();
+    // A hidden window asks nothing; it reads when shown.
+    if (isVisible()) {
+        updateRepeatPanel();
+    }
 }
 
 void CallLogWindow::updateRepeatPanel()
@@ -289,8 +403,21 @@ void CallLogWindow::updateRepeatPanel()
     }
     // Read before touching the widgets: the read writes what is queued
     // first, and that write's changed() runs this again.
-    const QVector<CallRecord> earlier =
-        store->earlierCalls(shownUnit, shownName, shownLocation, shownCall);
+    const QString asked =
+        QStringList{shownUnit, shownName, shownLocation, QString::number(shownCall)}.join(
+            QChar(0x1f));
+    const bool again = asked == callerAsked;
+    callerAsked = asked;
+    repeatTicket = store->askEarlierCalls(shownUnit, shownName, shownLocation, shownCall);
+    if (again && repeatShared && repeatTicket) {
+        return;
+    }
+    repeatShared = false;
+    showRepeat(store->earlierCalls(shownUnit, shownName, shownLocation, shownCall));
+}
+
+void CallLogWindow::showRepeat(const QVector<CallRecord>& earlier)
+{
     const QString where = tr("Line %1 of %2").arg(shownLine + 1).arg(shownUnit);
     QStringList items;
     QString text;
@@ -323,8 +450,8 @@ void CallLogWindow::updateRepeatPanel()
                                       : tr("the same name and location, or the same name on "
                                            "this unit");
             const CallRecord& last = earlier.first();
-            const QString times =
-                earlier.size() == 1 ? tr("once") : tr("%1 times").arg(earlier.size());
+            //: How often a caller called before: "once", "2 times"
+            const QString times = tr("%n times", nullptr, int(earlier.size()));
             text = tr("%1: possible repeat caller. %2 has called %3 before (%4), last on %5")
                        .arg(where, who, times, basis, longDate(last.started));
             if (!last.topic.isEmpty()) {

@@ -11,6 +11,7 @@
 
 class CallLogStore;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -75,10 +76,18 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Every text of the window in the language now installed.
+    void retranslate();
+    void showRetentionUnit(int days);
     void storeChanged();
     void updateRepeatPanel();
+    void showRepeat(const QVector<CallRecord>& earlier);
+    void sharedCallsRead(quint64 ticket, const QVector<CallRecord>& calls);
+    void sharedEarlierCallsRead(quint64 ticket, const QVector<CallRecord>& calls);
+    void showClearRefused(const QString& problem);
     void showProblem(const QString& problem);
     void showSharedState(const QString& state);
     void applyRetention();
@@ -86,6 +95,11 @@ private:
     CallLogStore* store;
     CallLogModel model;
     QSortFilterProxyModel sorted;
+    QLabel* filterLabel = nullptr;
+    QLabel* fromLabel = nullptr;
+    QLabel* toLabel = nullptr;
+    QLabel* retentionLabel = nullptr;
+    QGroupBox* repeatBox = nullptr;
     QLineEdit* filterEdit = nullptr;
     QDateEdit* fromEdit = nullptr;
     QDateEdit* toEdit = nullptr;
@@ -105,6 +119,15 @@ private:
     QString shownLocation;
     qint64 shownCall = 0;
     bool callerKnown = false;
+    // The file answers at once and the shared history when it comes; the
+    // list and the panel asked again keep showing the shared answer
+    // meanwhile, rather than flick back to this PC's calls alone.
+    quint64 callsTicket = 0;
+    quint64 repeatTicket = 0;
+    QString listAsked;
+    bool listShared = false;
+    QString callerAsked;
+    bool repeatShared = false;
     std::function<QDate()> today;
     // The end date moves on at midnight until the user picks another.
     bool toFollowsToday = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 // How the program scales for the screen's density, set before the
 // application object exists. Qt 6 always scales by the screen's logical
 // DPI and keeps fractional factors; Qt 5 does neither unless told, and then
@@ -10,4 +12,8 @@ class DisplayScaling
 {
 public:
     static void setUp();
+
+    // The desktop's scale on X as Qt 6 reads it: the Xft.dpi resource in
+    // the root window's resource string, or 0 when it names none.
+    static int resourceDpi(const QByteArray& resources);
 };

@@ -1,6 +1,6 @@
 #include "app/languagechoice.h"
 
-#include "surface/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -68,13 +68,15 @@ void LanguageChoice::apply()
     if (qtBaseInstalled) {
         QCoreApplication::removeTranslator(&qtBase);
     }
-    // English is the source language: it has no file, and no other file may
-    // stand in for it.
+    // English is the source language; its file holds only the forms of the
+    // texts that name a number ("1 minute", "2 minutes"). A language without
+    // a file of its own is shown in English, with those forms too.
     const bool english = current.language() == QLocale::English;
-    ownInstalled =
-        !english &&
-        own.load(current, QStringLiteral("zavi"), QStringLiteral("_"), QStringLiteral(":/i18n")) &&
-        QCoreApplication::installTranslator(&own);
+    const QString folder = QStringLiteral(":/i18n");
+    const bool loaded =
+        (!english && own.load(current, QStringLiteral("zavi"), QStringLiteral("_"), folder)) ||
+        own.load(QStringLiteral("zavi_en"), folder);
+    ownInstalled = loaded && QCoreApplication::installTranslator(&own);
     // Qt's own texts (standard dialog buttons), where the system has them.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

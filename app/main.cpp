@@ -3,7 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/quitonsignal.h"
 #include "app/unitaddress.h"
-#include "surface/unitaccessibility.h"
+#include "accessibility/unitaccessibility.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -54,6 +54,9 @@ int main(int argc, char* argv[])
     // interface as soon as it does.
     UnitAccessibility::installFactory();
     QApplication app(argc, argv);
+    // Again, now that QApplication has installed Qt's factory of its
+    // widgets: the embedded ones are asked of this one first.
+    UnitAccessibility::installFactory();
     nameProgram();
     if (options.verbose()) {
         // Every layer's debug lines. A rule, not a switch on the categories:

@@ -7,9 +7,10 @@
 #include "app/requestpassworddialog.h"
 #include "app/sharedlogdialog.h"
 #include "app/unitaddress.h"
+#include "accessibility/unitaccessibility.h"
 #include "calllog/callrecorder.h"
+#include "settings/usersettings.h"
 #include "surface/ringalert.h"
-#include "surface/usersettings.h"
 #include "surface/zavigui.h"
 
 #include <QAbstractItemView>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTableView>
 #include <QtDebug>
 
@@ -95,16 +97,20 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     buttonCallLog->setObjectName(QStringLiteral("buttonCallLog"));
     gridLayout->addWidget(buttonCallLog, 5, 1, 1, 1);
 
+    buttonTalentBoard = new QPushButton(centralwidget);
+    buttonTalentBoard->setObjectName(QStringLiteral("buttonTalentBoard"));
+    gridLayout->addWidget(buttonTalentBoard, 6, 1, 1, 1);
+
     checkNotifyRinging = new QCheckBox(centralwidget);
     checkNotifyRinging->setObjectName(QStringLiteral("checkNotifyRinging"));
-    gridLayout->addWidget(checkNotifyRinging, 6, 0, 1, 2);
+    gridLayout->addWidget(checkNotifyRinging, 7, 0, 1, 2);
 
     callLogProblem = new QLabel(centralwidget);
     callLogProblem->setObjectName(QStringLiteral("callLogProblem"));
     callLogProblem->setWordWrap(true);
     callLogProblem->setTextFormat(Qt::PlainText);
     callLogProblem->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
-    gridLayout->addWidget(callLogProblem, 7, 0, 1, 2);
+    gridLayout->addWidget(callLogProblem, 8, 0, 1, 2);
     auto showLogProblem = [this](const QString& problem) {
         callLogProblem->setText(problem);
         callLogProblem->setVisible(!problem.isEmpty());
@@ -126,9 +132,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         languages->addAction(action);
         connect(action, &QAction::triggered, this, [this, code] { language.choose(code); });
     }
-    languageMenu->addSeparator();
-    languageNote = languageMenu->addAction(QString());
-    languageNote->setEnabled(false);
 
     buttonConnect->setEnabled(false);
     buttonAdd->setEnabled(true);
@@ -138,6 +141,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(buttonRemove, &QPushButton::clicked, this, &MainWindow::handleRemove);
     connect(buttonConnect, &QPushButton::clicked, this, &MainWindow::handleConnect);
     connect(buttonCallLog, &QPushButton::clicked, this, &MainWindow::handleCallLog);
+    connect(buttonTalentBoard, &QPushButton::clicked, this, &MainWindow::handleTalentBoard);
 
     stateModel.setSourceModel(&unitModel);
     tableUnits->setModel(&stateModel);
@@ -147,6 +151,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     tableUnits->hideColumn(2);
     tableUnits->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableUnits->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab goes on to the buttons; the arrows move within the table.
+    tableUnits->setTabKeyNavigation(false);
     connect(tableUnits, &QTableView::clicked, this, &MainWindow::handleTableSelect);
     connect(tableUnits, &QTableView::activated, this, &MainWindow::handleTableActivated);
     retranslate();
@@ -188,6 +194,8 @@ void MainWindow::retranslate()
     buttonRemove->setAccessibleDescription(tr("Removes the selected unit from the list"));
     buttonCallLog->setText(tr("Call Log"));
     buttonCallLog->setAccessibleDescription(tr("Opens the log of the calls of every unit"));
+    //: Main window button; sets up the talent board of the selected unit's window.
+    buttonTalentBoard->setText(tr("Talent board..."));
     checkNotifyRinging->setText(tr("Notify me when a line rings in the background"));
     callLogProblem->setAccessibleName(tr("Call log problem"));
     //: Main window menu: the language of the program's texts
@@ -198,21 +206,42 @@ void MainWindow::retranslate()
             action->setText(LanguageChoice::displayName(action->data().toString()));
         }
     }
-    languageNote->setText(tr("Open unit windows change language when opened again"));
     handleTableSelect(tableUnits->currentIndex());
     // The table's column titles come from the models, asked anew.
     emit stateModel.headerDataChanged(Qt::Horizontal, 0, stateModel.columnCount() - 1);
+    fitColumns();
+}
+
+// Every column in sight with its whole title: the address and user columns
+// keep their usual widths unless a language's title needs more, and the
+// table is never narrower than they and the State column together, so the
+// window opens wide enough for all three.
+void MainWindow::fitColumns()
+{
+    QHeaderView* header = tableUnits->horizontalHeader();
+    tableUnits->setColumnWidth(0, std::max(225, header->sectionSizeHint(0)));
+    tableUnits->setColumnWidth(1, std::max(125, header->sectionSizeHint(1)));
+    const int state = stateModel.stateColumn();
+    int width = std::max(110, header->sectionSizeHint(state));
+    for (int column = 0; column < state; ++column) {
+        if (!tableUnits->isColumnHidden(column)) {
+            width += tableUnits->columnWidth(column);
+        }
+    }
+    if (tableUnits->verticalHeader()->isVisible()) {
+        width += tableUnits->verticalHeader()->sizeHint().width();
+    }
+    // Room for the scroll bar of a long list, and the frame.
+    width += tableUnits->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tableUnits) +
+             2 * tableUnits->frameWidth();
+    tableUnits->setMinimumWidth(width);
 }
 
 void MainWindow::changeEvent(QEvent* event)
 {
+    // The unit windows and the Call Log window hear of it themselves.
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
-        // Built anew in the new language when next opened; an open one
-        // keeps its filter, its sorting and its place on the screen.
-        if (logWindow && !logWindow->isVisible()) {
-            logWindow.reset();
-        }
     }
     QMainWindow::changeEvent(event);
 }
@@ -249,6 +278,8 @@ void MainWindow::handleAdd()
     tableUnits->selectionModel()->setCurrentIndex(added, QItemSelectionModel::ClearAndSelect |
                                                              QItemSelectionModel::Rows);
     handleTableSelect(added);
+    // The keyboard goes where the new unit is, not back to Add.
+    tableUnits->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::handleRemove()
@@ -295,6 +326,7 @@ void MainWindow::handleConnect()
 
         if (!openWindows.contains(key)) {
             auto* gui = new ZAVIGui(address, port, userName, password);
+            UnitAccessibility::attachTo(gui);
             openWindows.insert(key, gui);
             showUnitState(key, gui);
             connect(gui, &ZAVIGui::summaryChanged, this,
@@ -332,6 +364,11 @@ void MainWindow::handleTableSelect(const QModelIndex& idx)
         valid ? unitModel.data(unitModel.index(idx.row(), 0)).toString() : QString();
     const bool open = valid && openWindows.contains(key);
     buttonConnect->setEnabled(valid && !open);
+    // A board belongs to a unit window; a unit without one has none.
+    buttonTalentBoard->setEnabled(open);
+    buttonTalentBoard->setToolTip(open ? tr("Sets up the talent board of %1's window.").arg(key)
+                                       : tr("Connect the unit first: its window serves the "
+                                            "board."));
     // A greyed button must say why.
     buttonConnect->setToolTip(!valid ? tr("Select a unit in the list first.")
                               : open ? tr("The window of %1 is open already. Double-click the "
@@ -438,6 +475,19 @@ void MainWindow::promptForPassword(const QString& key, const QPointer<ZAVIGui>& 
     // meanwhile, and then the password goes no further.
     if (from && openWindows.value(key) == from) {
         from->reconnectWithPassword(password);
+    }
+}
+
+void MainWindow::handleTalentBoard()
+{
+    const QModelIndexList selected = tableUnits->selectionModel()->selectedRows();
+    const QModelIndex index = selected.isEmpty() ? tableUnits->currentIndex() : selected.first();
+    if (!index.isValid()) {
+        return;
+    }
+    const QString key = unitModel.data(unitModel.index(index.row(), 0)).toString();
+    if (ZAVIGui* gui = openWindows.value(key)) {
+        talentBoards.configure(gui);
     }
 }
 

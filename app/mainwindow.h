@@ -57,6 +57,7 @@ public slots:
     void handleZAVIWindowClosed(QString addr, int port);
     void handlePasswordRequest(QString addr, int port);
     void handleCallLog();
+    void handleTalentBoard();
     // Double-click or Enter on a row: connects it, or raises its open window.
     void handleTableActivated(const QModelIndex& idx);
     void handleCallerShown(const QString& unitKey, uint line, const QString& name,
@@ -76,6 +77,7 @@ private:
     void showUnitState(const QString& key, const ZAVIGui* gui);
     // Every text of the window in the language now installed.
     void retranslate();
+    void fitColumns();
 
     // First: the widgets below are built in the chosen language.
     LanguageChoice language;
@@ -114,8 +116,8 @@ private:
     QPushButton* buttonRemove = nullptr;
     QCheckBox* checkNotifyRinging = nullptr;
     QPushButton* buttonCallLog = nullptr;
+    QPushButton* buttonTalentBoard = nullptr;
     // What is wrong with the call log, when anything is.
     QLabel* callLogProblem = nullptr;
     QMenu* languageMenu = nullptr;
-    QAction* languageNote = nullptr;
 };

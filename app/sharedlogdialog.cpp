@@ -2,8 +2,8 @@
 
 #include "app/passwordvault.h"
 #include "calllog/calllogstore.h"
-#include "calllog/sharedlogconnection.h"
-#include "surface/usersettings.h"
+#include "calllog/shared/sharedloglink.h"
+#include "settings/usersettings.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,13 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QThread>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace {
@@ -172,17 +169,7 @@ void SharedLogDialog::setChosen(const SharedLogSettings& s)
     updateEnabled();
 }
 
-SharedLogDialog::~SharedLogDialog()
-{
-    // A test still waiting for its server goes on alone, and is deleted
-    // once it ends.
-    const auto threads = findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QThread* thread : threads) {
-        if (thread->isRunning()) {
-            thread->setParent(nullptr);
-        }
-    }
-}
+SharedLogDialog::~SharedLogDialog() = default;
 
 void SharedLogDialog::updateEnabled()
 {
@@ -197,37 +184,21 @@ void SharedLogDialog::updateEnabled()
 void SharedLogDialog::test()
 {
     // A server that does not answer takes the connect timeout, one that
-    // hangs after connecting longer still: the unit windows behind the
-    // dialog go on meanwhile.
+    // hangs after connecting longer still: the test goes through a link of
+    // its own, and the unit windows behind the dialog go on meanwhile. A
+    // test still waiting when the dialog goes is left to end alone.
     const SharedLogSettings tried = chosen();
     testing = true;
     updateEnabled();
     resultLabel->setText(tr("Connecting..."));
-    QPointer<SharedLogDialog> self(this);
-    QThread* thread = QThread::create([self, tried] {
-        QString problem;
-        {
-            SharedLogConnection c(
-                QStringLiteral("zavi-test-%1").arg(QUuid::createUuid().toString()));
-            if (c.open(tried, SharedLogConnection::SchemaAccess::CheckOnly) !=
-                SharedLogConnection::Status::Ready) {
-                problem = c.problem();
-            }
-        }
-        // The dialog may be gone by now; it is only looked at on its own
-        // thread.
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, tried, problem] {
-                if (self) {
-                    self->showTestResult(tried, problem);
-                }
-            },
-            Qt::QueuedConnection);
-    });
-    thread->setParent(this);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+    testLink = std::make_unique<SharedLogLink>(QString(), tried,
+                                               SharedLogConnection::SchemaAccess::CheckOnly,
+                                               SharedLogConnection::Clock());
+    connect(testLink.get(), &SharedLogLink::jobDone, this,
+            [this, tried](quint64, bool ok, const QString& problem) {
+                showTestResult(tried, ok ? QString() : problem);
+            });
+    testLink->post([](SharedLogConnection&) { return true; });
 }
 
 void SharedLogDialog::showTestResult(const SharedLogSettings& tried, const QString& problem)

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "calllog/sharedlogsettings.h"
+#include "calllog/shared/sharedlogsettings.h"
 
 #include <QDialog>
 
+#include <memory>
+
 class CallLogStore;
+class SharedLogLink;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -58,6 +61,7 @@ private:
     QComboBox* tlsChoice = nullptr;
     QPushButton* testConnection = nullptr;
     QLabel* resultLabel = nullptr;
-    // A test connection runs on a thread of its own.
+    // The test's own link to the server tried.
+    std::unique_ptr<SharedLogLink> testLink;
     bool testing = false;
 };

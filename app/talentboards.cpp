@@ -3,7 +3,7 @@
 #include "app/applogging.h"
 #include "app/talentboarddialog.h"
 #include "board/boardserver.h"
-#include "surface/usersettings.h"
+#include "settings/usersettings.h"
 #include "surface/zavigui.h"
 
 #include <QMessageBox>
@@ -27,6 +27,10 @@ void TalentBoards::attach(ZAVIGui* gui)
     };
     showState();
     connect(gui, &ZAVIGui::summaryChanged, board, showState);
+    connect(gui, &ZAVIGui::retranslated, board, [board, showState] {
+        showState();
+        board->retranslate();
+    });
     // Queued: the request comes from the window's context menu, and the
     // dialog's own event loop must not run inside that menu's.
     connect(

@@ -22,9 +22,11 @@ public:
     void attach(ZAVIGui* gui);
     // The window's board; null before attach().
     static BoardServer* boardOf(ZAVIGui* gui);
+    // Opens the board's dialog for the window (its context menu or the
+    // main window's button) and applies what the user chose.
+    void configure(ZAVIGui* gui);
 
 private:
-    void configure(ZAVIGui* gui);
     static bool start(BoardServer* board, const QString& key, const BoardConfig& config);
 
     QPointer<QWidget> dialogParent;

@@ -1,7 +1,7 @@
 #include "app/unittablemodel.h"
 
 #include "app/applogging.h"
-#include "surface/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/passwordvault.h"
-#include "surface/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <QAbstractTableModel>
 #include <QList>

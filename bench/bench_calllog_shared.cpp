@@ -1,15 +1,18 @@
 // The shared call log on a real PostgreSQL server started here: how many
-// calls per second ten PCs' outboxes get onto the server together, and how
-// long the repeat-caller lookup takes with a million calls stored.
+// calls per second ten PCs' outboxes get onto the server together (and how
+// many deadlocks the server logged meanwhile: none), and how long the
+// repeat-caller lookup takes with a million calls stored.
 #include "calllog/calllogstore.h"
-#include "calllog/sharedlogconnection.h"
+#include "calllog/shared/sharedlogconnection.h"
 #include "tests/support/postgresserver.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +119,8 @@ void BM_TenClientsWrite(benchmark::State& state)
     }
     state.counters["calls/s"] = benchmark::Counter(double(clients * perClient),
                                                    benchmark::Counter::kIsIterationInvariantRate);
+    // Ten PCs writing at once must take turns, never wait for each other.
+    state.counters["deadlocks"] = double(server->log().count(QStringLiteral("deadlock detected")));
 }
 BENCHMARK(BM_TenClientsWrite)
     ->Arg(500)
@@ -161,13 +166,37 @@ void BM_RepeatCallerLookup(benchmark::State& state)
     }
     int n = 0;
     std::size_t found = 0;
+    quint64 asked = 0;
+    bool answered = false;
+    // The answer is waited for in an event loop, as the window gets it.
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setInterval(60000);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&store, &CallLogStore::earlierCallsRead, &loop,
+                     [&](quint64 ticket, const QVector<CallRecord>& calls) {
+                         if (ticket == asked) {
+                             answered = true;
+                             found += std::size_t(calls.size());
+                             loop.quit();
+                         }
+                     });
     for (auto _ : state) {
         const int caller = (n++ * 7919) % 200000;
-        found += std::size_t(store
-                                 .earlierCalls(QStringLiteral("studio3:8080"),
-                                               QStringLiteral("Caller %1").arg(caller),
-                                               QStringLiteral("Town %1").arg(caller % 500), 0)
-                                 .size());
+        // The panel's question, asked and answered through the link.
+        answered = false;
+        asked = store.askEarlierCalls(QStringLiteral("studio3:8080"),
+                                      QStringLiteral("Caller %1").arg(caller),
+                                      QStringLiteral("Town %1").arg(caller % 500), 0);
+        if (asked) {
+            limit.start();
+            loop.exec();
+        }
+        if (!answered) {
+            state.SkipWithError("the shared log did not answer");
+            return;
+        }
     }
     state.counters["found/lookup"] = double(found) / double(n);
 }

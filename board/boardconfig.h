@@ -15,6 +15,15 @@ struct BoardConfig
     quint16 port = defaultPort;
     // In clear while the program runs; stored protected.
     QString password;
+    // Whether an admitted browser may send a studio chat message (as the
+    // unit window's own chat does); off unless the window's user allows it.
+    bool chatAllowed = false;
+    // PEM files of the certificate (with its chain) and its unencrypted
+    // key; with both the board is served over HTTPS and WSS.
+    QString certificateFile;
+    QString keyFile;
+
+    bool isSecure() const { return !certificateFile.isEmpty() || !keyFile.isEmpty(); }
 
     // Only a board on the loopback address may go without a password.
     static bool isLoopback(const QString& address)

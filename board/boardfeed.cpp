@@ -276,5 +276,11 @@ QJsonObject BoardFeed::texts()
         {QStringLiteral("password"), tr("Board password")},
         {QStringLiteral("open"), tr("Open the board")},
         {QStringLiteral("refused"), tr("Wrong password")},
+        //: Label of the talent board's field for a chat message from the host
+        {QStringLiteral("say"), tr("Message to the studio chat")},
+        //: Button of the talent board that sends the host's chat message
+        {QStringLiteral("send"), tr("Send")},
+        {QStringLiteral("chatRefused"),
+         tr("Not sent: the board may not write to the chat, or the unit is not connected.")},
     };
 }

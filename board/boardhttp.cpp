@@ -43,10 +43,21 @@ BoardHttp::~BoardHttp()
     stop();
 }
 
-bool BoardHttp::start(const QHostAddress& address, quint16 port, const QByteArray& config)
+bool BoardHttp::start(const QHostAddress& address, quint16 port, const QByteArray& config,
+                      const QByteArray& certificate, const QByteArray& key)
 {
     stop();
     resources.insert("/board.json", {"application/json", config});
+    if (certificate.isEmpty() != key.isEmpty()) {
+        error = QStringLiteral("a certificate needs its key, and a key its certificate");
+        return false;
+    }
+    if (!certificate.isEmpty() && MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES) {
+        error = QStringLiteral("this libmicrohttpd has no TLS");
+        return false;
+    }
+    certificatePem = certificate;
+    keyPem = key;
 
     sockaddr_in v4{};
     sockaddr_in6 v6{};
@@ -65,11 +76,27 @@ bool BoardHttp::start(const QHostAddress& address, quint16 port, const QByteArra
         v4.sin_addr.s_addr = htonl(address.toIPv4Address());
         bindAddress = reinterpret_cast<const sockaddr*>(&v4);
     }
-    daemon = MHD_start_daemon(flags, port, nullptr, nullptr, &answer, this, MHD_OPTION_SOCK_ADDR,
-                              bindAddress, MHD_OPTION_CONNECTION_LIMIT, 64u,
-                              MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_END);
+    if (isSecure()) {
+        daemon = MHD_start_daemon(flags | MHD_USE_TLS, port, nullptr, nullptr, &answer, this,
+                                  MHD_OPTION_SOCK_ADDR, bindAddress, MHD_OPTION_CONNECTION_LIMIT,
+                                  64u, MHD_OPTION_CONNECTION_TIMEOUT, 30u,
+                                  MHD_OPTION_HTTPS_MEM_CERT, certificatePem.constData(),
+                                  MHD_OPTION_HTTPS_MEM_KEY, keyPem.constData(), MHD_OPTION_END);
+    } else {
+        daemon = MHD_start_daemon(flags, port, nullptr, nullptr, &answer, this,
+                                  MHD_OPTION_SOCK_ADDR, bindAddress, MHD_OPTION_CONNECTION_LIMIT,
+                                  64u, MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_END);
+    }
     if (!daemon) {
-        error = QStringLiteral("cannot listen on %1 port %2").arg(address.toString()).arg(port);
+        error = isSecure() ? QStringLiteral("cannot serve HTTPS on %1 port %2 (is the port free, "
+                                            "and does the key belong to the certificate?)")
+                                 .arg(address.toString())
+                                 .arg(port)
+                           : QStringLiteral("cannot listen on %1 port %2")
+                                 .arg(address.toString())
+                                 .arg(port);
+        certificatePem.clear();
+        keyPem.clear();
         return false;
     }
     const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT);
@@ -85,6 +112,8 @@ void BoardHttp::stop()
         daemon = nullptr;
     }
     boundPort = 0;
+    certificatePem.clear();
+    keyPem.clear();
 }
 
 const BoardHttp::Resource* BoardHttp::resource(const QByteArray& path) const

@@ -23,11 +23,14 @@ public:
     BoardHttp& operator=(const BoardHttp&) = delete;
 
     // Listens on `address` and `port` (0: a free one) and serves the page,
-    // with `config` (JSON) as /board.json. False with errorString() when the
-    // address cannot be bound.
-    bool start(const QHostAddress& address, quint16 port, const QByteArray& config);
+    // with `config` (JSON) as /board.json; over HTTPS when `certificate` and
+    // `key` (PEM, the key unencrypted) are given. False with errorString()
+    // when the address cannot be bound or the pair is not usable.
+    bool start(const QHostAddress& address, quint16 port, const QByteArray& config,
+               const QByteArray& certificate = QByteArray(), const QByteArray& key = QByteArray());
     void stop();
     bool isRunning() const { return daemon != nullptr; }
+    bool isSecure() const { return !certificatePem.isEmpty(); }
     quint16 port() const { return boundPort; }
     QString errorString() const { return error; }
 
@@ -41,6 +44,9 @@ public:
 
 private:
     QHash<QByteArray, Resource> resources;
+    // Read by the server while it runs; NUL-terminated, as it wants them.
+    QByteArray certificatePem;
+    QByteArray keyPem;
     MHD_Daemon* daemon = nullptr;
     quint16 boundPort = 0;
     QString error;

@@ -1,11 +1,21 @@
 #include "board/boardserver.h"
 
+#include "session/ipcobject.h"
+#include "session/unitvocabulary.h"
+
+#include <QFile>
 #include <QJsonDocument>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QLocale>
 #include <QNetworkInterface>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,12 +35,10 @@ QString urlHost(const QHostAddress& address)
 
 BoardServer::BoardServer(IPCObject* session, Lines* lines, QObject* parent)
     : QObject(parent),
-      feed(session, lines),
-      sockets(QStringLiteral("zavi-board"), QWebSocketServer::NonSecureMode)
+      session(session),
+      feed(session, lines)
 {
     clock.start();
-    sockets.setMaxPendingConnections(maxClients);
-    connect(&sockets, &QWebSocketServer::newConnection, this, &BoardServer::connectionArrived);
     connect(&feed, &BoardFeed::outgoing, this, &BoardServer::broadcast);
 }
 
@@ -56,17 +64,36 @@ bool BoardServer::start(const BoardConfig& newConfig)
         error = tr("The port must be below 65535: the next one carries the live data.");
         return false;
     }
-    if (!sockets.listen(address, config.port ? quint16(config.port + 1) : 0)) {
+    sockets = std::make_unique<QWebSocketServer>(
+        QStringLiteral("zavi-board"),
+        config.isSecure() ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode);
+    sockets->setMaxPendingConnections(maxClients);
+    connect(sockets.get(), &QWebSocketServer::newConnection, this,
+            &BoardServer::connectionArrived);
+    QByteArray certificatePem;
+    QByteArray keyPem;
+    if (config.isSecure() && !loadTls(certificatePem, keyPem)) {
+        sockets.reset();
+        return false;
+    }
+    if (!sockets->listen(address, config.port ? quint16(config.port + 1) : 0)) {
         error = tr("Cannot listen on %1 port %2: %3")
                     .arg(config.address)
                     .arg(config.port + 1)
-                    .arg(sockets.errorString());
+                    .arg(sockets->errorString());
+        sockets.reset();
         return false;
     }
-    const QJsonObject pageConfig{{QStringLiteral("ws"), int(sockets.serverPort())}};
-    if (!http.start(address, config.port, QJsonDocument(pageConfig).toJson(QJsonDocument::Compact))) {
-        sockets.close();
-        error = tr("Cannot listen on %1 port %2.").arg(config.address).arg(config.port);
+    const QJsonObject pageConfig{{QStringLiteral("ws"), int(sockets->serverPort())}};
+    if (!http.start(address, config.port, QJsonDocument(pageConfig).toJson(QJsonDocument::Compact),
+                    certificatePem, keyPem)) {
+        sockets.reset();
+        error = config.isSecure()
+                    ? tr("Cannot serve HTTPS on %1 port %2: is the port free, and does the key "
+                         "belong to the certificate?")
+                          .arg(config.address)
+                          .arg(config.port)
+                    : tr("Cannot listen on %1 port %2.").arg(config.address).arg(config.port);
         return false;
     }
     gate = BoardGate(config.password);
@@ -88,7 +115,7 @@ void BoardServer::stop()
         emit admittedChanged(0);
     }
     feed.setWatching(false);
-    sockets.close();
+    sockets.reset();
     http.stop();
 }
 
@@ -113,7 +140,10 @@ QStringList BoardServer::urls() const
         hosts.append(address);
     }
     for (const QHostAddress& host : std::as_const(hosts)) {
-        list.append(QStringLiteral("http://%1:%2/").arg(urlHost(host)).arg(http.port()));
+        list.append(QStringLiteral("%1://%2:%3/")
+                        .arg(http.isSecure() ? QStringLiteral("https") : QStringLiteral("http"),
+                             urlHost(host))
+                        .arg(http.port()));
     }
     return list;
 }
@@ -127,7 +157,9 @@ bool BoardServer::originAllowed(const QString& origin) const
         return true;
     }
     const QUrl url(origin);
-    if (url.scheme() != QLatin1String("http") || url.port(80) != int(http.port())) {
+    const bool secure = http.isSecure();
+    if (url.scheme() != (secure ? QLatin1String("https") : QLatin1String("http")) ||
+        url.port(secure ? 443 : 80) != int(http.port())) {
         return false;
     }
     if (BoardConfig::isLoopback(config.address)) {
@@ -137,9 +169,55 @@ bool BoardServer::originAllowed(const QString& origin) const
     return true;
 }
 
+bool BoardServer::loadTls(QByteArray& certificatePem, QByteArray& keyPem)
+{
+    if (config.certificateFile.isEmpty() || config.keyFile.isEmpty()) {
+        error = tr("HTTPS needs both a certificate and its key.");
+        return false;
+    }
+    if (!QSslSocket::supportsSsl()) {
+        error = tr("This PC's Qt has no TLS library, so the board cannot use HTTPS.");
+        return false;
+    }
+    QFile certificateFile(config.certificateFile);
+    QFile keyFile(config.keyFile);
+    if (!certificateFile.open(QIODevice::ReadOnly)) {
+        error = tr("Cannot read the certificate %1: %2")
+                    .arg(config.certificateFile, certificateFile.errorString());
+        return false;
+    }
+    if (!keyFile.open(QIODevice::ReadOnly)) {
+        error = tr("Cannot read the key %1: %2").arg(config.keyFile, keyFile.errorString());
+        return false;
+    }
+    certificatePem = certificateFile.readAll();
+    keyPem = keyFile.readAll();
+    const QList<QSslCertificate> chain = QSslCertificate::fromData(certificatePem, QSsl::Pem);
+    if (chain.isEmpty()) {
+        error = tr("%1 holds no certificate in PEM form.").arg(config.certificateFile);
+        return false;
+    }
+    QSslKey key(keyPem, QSsl::Rsa, QSsl::Pem);
+    if (key.isNull()) {
+        key = QSslKey(keyPem, QSsl::Ec, QSsl::Pem);
+    }
+    if (key.isNull()) {
+        error = tr("%1 holds no unencrypted RSA or EC key in PEM form.").arg(config.keyFile);
+        return false;
+    }
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(chain.first());
+    tls.setLocalCertificateChain(chain);
+    tls.setPrivateKey(key);
+    // Browsers do not present certificates.
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    sockets->setSslConfiguration(tls);
+    return true;
+}
+
 void BoardServer::connectionArrived()
 {
-    while (QWebSocket* socket = sockets.nextPendingConnection()) {
+    while (QWebSocket* socket = sockets->nextPendingConnection()) {
         socket->setParent(this);
         if (clients.size() >= maxClients || !originAllowed(socket->origin())) {
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
@@ -152,24 +230,50 @@ void BoardServer::connectionArrived()
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString& text) { textArrived(socket, text); });
         connect(socket, &QWebSocket::disconnected, this, [this, socket] { dropped(socket); });
-        send(socket, QJsonObject{{QStringLiteral("type"), QStringLiteral("hello")},
-                                 {QStringLiteral("needsPassword"), gate.needsPassword()},
-                                 {QStringLiteral("language"), QLocale().bcp47Name()},
-                                 {QStringLiteral("texts"), BoardFeed::texts()}});
+        QJsonObject hello = textsMessage();
+        hello.insert(QStringLiteral("type"), QStringLiteral("hello"));
+        hello.insert(QStringLiteral("needsPassword"), gate.needsPassword());
+        hello.insert(QStringLiteral("chatAllowed"), config.chatAllowed);
+        send(socket, hello);
         if (!gate.needsPassword()) {
             admit(socket, QString());
         }
     }
 }
 
+QJsonObject BoardServer::textsMessage()
+{
+    return QJsonObject{{QStringLiteral("type"), QStringLiteral("texts")},
+                       {QStringLiteral("language"), QLocale().bcp47Name()},
+                       {QStringLiteral("texts"), BoardFeed::texts()}};
+}
+
+void BoardServer::retranslate()
+{
+    // The login form is read before admission, so every browser gets the
+    // texts; the lines' words come again with a fresh snapshot.
+    const QJsonObject texts = textsMessage();
+    for (auto it = clients.constBegin(); it != clients.constEnd(); ++it) {
+        send(it.key(), texts);
+    }
+    broadcast(feed.snapshot());
+}
+
 void BoardServer::textArrived(QWebSocket* socket, const QString& text)
 {
     auto client = clients.find(socket);
-    if (client == clients.end() || client->admitted || text.size() > maxMessageBytes) {
+    if (client == clients.end() || text.size() > maxMessageBytes) {
         return;
     }
     const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
-    if (message.value(QStringLiteral("type")).toString() != QLatin1String("auth")) {
+    const QString type = message.value(QStringLiteral("type")).toString();
+    if (client->admitted) {
+        if (type == QLatin1String("chat")) {
+            hostChat(socket, message.value(QStringLiteral("text")).toString());
+        }
+        return;
+    }
+    if (type != QLatin1String("auth")) {
         return;
     }
     const QString token = message.value(QStringLiteral("token")).toString();
@@ -206,6 +310,30 @@ void BoardServer::judgePassword(QWebSocket* socket, const QString& password)
             send(socket, QJsonObject{{QStringLiteral("type"), QStringLiteral("refused")}});
         }
     });
+}
+
+void BoardServer::hostChat(QWebSocket* socket, const QString& text)
+{
+    QString reason;
+    if (!config.chatAllowed) {
+        reason = QStringLiteral("notAllowed");
+    } else if (!session || session->currentState() != IPCObject::IPC_READY) {
+        reason = QStringLiteral("notConnected");
+    } else if (text.isEmpty() || text.size() > maxChatLength ||
+               std::any_of(text.cbegin(), text.cend(),
+                           [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        // A chat message is one line of text; a NUL would end the unit's
+        // frame early and whatever followed it would read as a message of
+        // its own.
+        reason = QStringLiteral("notText");
+    }
+    if (!reason.isEmpty()) {
+        send(socket, QJsonObject{{QStringLiteral("type"), QStringLiteral("chatRefused")},
+                                 {QStringLiteral("reason"), reason}});
+        return;
+    }
+    // As the unit window's own chat sends it: the studio's console.
+    session->sendChat(QLatin1String(UnitValue::console), text);
 }
 
 void BoardServer::admit(QWebSocket* socket, const QString& token)

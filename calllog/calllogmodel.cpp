@@ -153,3 +153,12 @@ QVariant CallLogModel::headerData(int section, Qt::Orientation orientation, int 
         return QVariant();
     }
 }
+
+void CallLogModel::retranslate()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    if (!rows.isEmpty()) {
+        emit dataChanged(index(0, 0), index(int(rows.size()) - 1, ColumnCount - 1),
+                         {Qt::DisplayRole});
+    }
+}

@@ -37,6 +37,9 @@ public:
     // replace them.
     void setCalls(QVector<CallRecord> calls);
     const CallRecord& call(int row) const { return rows.at(row); }
+    // Tells the views that every title and text reads anew: the language
+    // changed, and with it the dates and the outcomes.
+    void retranslate();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -1,20 +1,19 @@
 #include "calllog/calllogstore.h"
 
 #include "calllog/callrow.h"
-#include "calllog/sharedlogconnection.h"
-#include "calllog/sharedlogreader.h"
-#include "calllog/sharedlogsender.h"
+#include "calllog/shared/sharedlogconnection.h"
+#include "calllog/shared/sharedloglink.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryFile>
-#include <QThread>
 #include <QUuid>
 #include <QtDebug>
 
@@ -104,7 +103,14 @@ const char* const toVersion3[] = {
     "INSERT INTO station VALUES (lower(hex(randomblob(16))))",
     nullptr,
 };
-const char* const* const migrationSteps[] = {toVersion1, toVersion2, toVersion3};
+// The run of a program that last wrote a call: a call left open by a run
+// that has ended (killed, or quit without seeing the end) is closed when the
+// next program starts, however recently it was seen.
+const char* const toVersion4[] = {
+    "ALTER TABLE calls ADD COLUMN run TEXT NOT NULL DEFAULT ''",
+    nullptr,
+};
+const char* const* const migrationSteps[] = {toVersion1, toVersion2, toVersion3, toVersion4};
 static_assert(sizeof migrationSteps / sizeof migrationSteps[0] == CallLogStore::schemaVersion,
               "one migration step per schema version");
 
@@ -212,8 +218,12 @@ CallLogStore::CallLogStore(const QString& path, QObject* parent)
       connectionName(QStringLiteral("zavi-calllog-%1").arg(quintptr(this), 0, 16)),
       maintenanceTimer(this), clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
+    qRegisterMetaType<QVector<CallRecord>>();
     flushTimer.setSingleShot(true);
     connect(&flushTimer, &QTimer::timeout, this, &CallLogStore::flush);
+    readTimer.setSingleShot(true);
+    readTimer.setInterval(readWaitMs);
+    connect(&readTimer, &QTimer::timeout, this, &CallLogStore::readLate);
     maintenanceTimer.setObjectName(QStringLiteral("maintenanceTimer"));
     maintenanceTimer.setInterval(maintenanceIntervalMs);
     connect(&maintenanceTimer, &QTimer::timeout, this, &CallLogStore::maintain);
@@ -241,14 +251,74 @@ CallLogStore::CallLogStore(const QString& path, QObject* parent)
         }
         return;
     }
-    // Calls left open by a program that crashed or lost power.
+    // This run's mark, held while it runs: a program that starts later
+    // tells the calls of a run that ended from those of one still going.
+    const QString runs = filePath + QStringLiteral(".runs");
+    const QString id = QUuid::createUuid().toString(QUuid::Id128);
+    if (QDir().mkpath(runs)) {
+        runLock = std::make_unique<QLockFile>(runs + QLatin1Char('/') + id);
+        runLock->setStaleLockTime(0);
+        if (runLock->tryLock(0)) {
+            runId = id;
+        } else {
+            runLock.reset();
+        }
+    }
+    // Calls left open by a program that crashed, lost power or quit.
+    closeEndedRuns();
     closeAbandoned(clock());
+}
+
+int CallLogStore::closeEndedRuns()
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT DISTINCT run FROM calls WHERE ended IS NULL AND run <> ''"
+                             " AND run <> ?"));
+    q.addBindValue(runId);
+    QStringList ended;
+    if (q.exec()) {
+        while (q.next()) {
+            const QString run = q.value(0).toString();
+            // Only a run's own program holds its mark; a mark that can be
+            // taken belongs to a run that has ended.
+            QLockFile mark(filePath + QStringLiteral(".runs/") + run);
+            mark.setStaleLockTime(0);
+            if (mark.tryLock(0)) {
+                mark.unlock();
+                ended.append(run);
+            }
+        }
+    }
+    q.finish();
+    int closed = 0;
+    for (const QString& run : std::as_const(ended)) {
+        q.prepare(
+            QStringLiteral("UPDATE calls SET ended = COALESCE(last_seen, started), end_unseen = 1,"
+                           " off_air = CASE WHEN phase = ? THEN COALESCE(last_seen, started)"
+                           " ELSE off_air END, revision = revision + 1, changed_at = ?,"
+                           " outbox_seq = %1 WHERE ended IS NULL AND run = ?")
+                .arg(QLatin1String(nextChange)));
+        q.addBindValue(CallRow::phaseName(CallRecord::Phase::OnAir));
+        q.addBindValue(clock());
+        q.addBindValue(run);
+        if (!q.exec()) {
+            setWriteProblem(tr("The call log cannot be written: %1.").arg(reason(q.lastError())));
+            return closed;
+        }
+        closed += q.numRowsAffected();
+    }
+    if (closed > 0) {
+        wrote();
+    }
+    return closed;
 }
 
 CallLogStore::~CallLogStore()
 {
     flush();
-    stopSender();
+    // The last changes go to the server if it answers at once; the program
+    // does not wait for one that does not.
+    retireLink(finalSendMs);
     closeDatabase();
 }
 
@@ -460,11 +530,12 @@ CallRecord CallLogStore::attach(const CallRecord& seen, bool* found)
         out = CallRow::read(q);
         q.finish();
         q.prepare(QStringLiteral("UPDATE calls SET ended = NULL, end_unseen = 0, last_seen = ?,"
-                                 " revision = revision + 1, changed_at = ?, outbox_seq = %1"
-                                 " WHERE id = ?")
+                                 " revision = revision + 1, changed_at = ?, outbox_seq = %1,"
+                                 " run = ? WHERE id = ?")
                       .arg(QLatin1String(nextChange)));
         q.addBindValue(seen.lastSeen);
         q.addBindValue(clock());
+        q.addBindValue(runId);
         q.addBindValue(out.id);
         if (!q.exec()) {
             return failed(q.lastError());
@@ -477,10 +548,15 @@ CallRecord CallLogStore::attach(const CallRecord& seen, bool* found)
         }
     } else {
         q.finish();
-        QStringList names{QStringLiteral("unit"), QStringLiteral("line"), QStringLiteral("started"),
-                          QStringLiteral("uuid"), QStringLiteral("changed_at")};
-        QVariantList values{CallRow::text(seen.unitKey), seen.line, seen.started,
-                            QUuid::createUuid().toString(QUuid::Id128), clock()};
+        QStringList names{QStringLiteral("unit"),       QStringLiteral("line"),
+                          QStringLiteral("started"),    QStringLiteral("uuid"),
+                          QStringLiteral("changed_at"), QStringLiteral("run")};
+        QVariantList values{CallRow::text(seen.unitKey),
+                            seen.line,
+                            seen.started,
+                            QUuid::createUuid().toString(QUuid::Id128),
+                            clock(),
+                            runId};
         names.append(CallRow::changeableColumns());
         values.append(CallRow::changeableValues(seen));
         const QString marks = QStringLiteral("?, ").repeated(values.size());
@@ -552,12 +628,13 @@ void CallLogStore::flush()
     // is not brought back.
     QSqlQuery q(db);
     q.prepare(QStringLiteral("UPDATE calls SET %1, revision = revision + 1, changed_at = ?,"
-                             " outbox_seq = %2 WHERE id = ?")
+                             " run = ?, outbox_seq = %2 WHERE id = ?")
                   .arg(assignments.join(QLatin1String(", ")), QLatin1String(nextChange)));
     const qint64 now = clock();
     for (const CallRecord& c : std::as_const(pending)) {
         QVariantList values = CallRow::changeableValues(c);
         values.append(now);
+        values.append(runId);
         values.append(c.id);
         for (int i = 0; i < values.size(); ++i) {
             q.bindValue(i, values.at(i));
@@ -579,7 +656,7 @@ void CallLogStore::flush()
 
 void CallLogStore::wrote()
 {
-    if (sender) {
+    if (link) {
         emit outboxChanged(++changes);
     }
     emit changed();
@@ -610,37 +687,18 @@ QVector<CallRecord> CallLogStore::select(const QSqlDatabase& from, const QString
     return out;
 }
 
-QVector<CallRecord> CallLogStore::calls(const QString& filter, const QDate& from, const QDate& to)
+namespace {
+
+// Calls whose texts hold `filter`, matched here rather than with LIKE,
+// which folds only ASCII case.
+QVector<CallRecord> holding(const QVector<CallRecord>& calls, const QString& filter)
 {
-    if (!open) {
-        return {};
-    }
-    flush();
-    QStringList where{QStringLiteral("TRUE")};
-    QVariantList values;
-    if (from.isValid()) {
-        where.append(QStringLiteral("started >= ?"));
-        values.append(QDateTime(from.startOfDay()).toMSecsSinceEpoch());
-    }
-    if (to.isValid()) {
-        where.append(QStringLiteral("started < ?"));
-        values.append(QDateTime(to.addDays(1).startOfDay()).toMSecsSinceEpoch());
-    }
-    const QString condition = where.join(QLatin1String(" AND "));
-    auto fromServer = std::make_shared<QVector<CallRecord>>();
-    const bool served = onServer([fromServer, condition, values](SharedLogConnection& server) {
-        bool ok = false;
-        *fromServer = select(server.database(), condition, values, &ok);
-        return ok;
-    });
-    const QVector<CallRecord> found = served ? *fromServer : select(db, condition, values);
     const QString needle = filter.trimmed();
     if (needle.isEmpty()) {
-        return found;
+        return calls;
     }
-    // Matched here rather than with LIKE, which folds only ASCII case.
     QVector<CallRecord> out;
-    for (const CallRecord& c : std::as_const(found)) {
+    for (const CallRecord& c : calls) {
         for (const QString* text : {&c.name, &c.location, &c.topic, &c.notes, &c.unitKey}) {
             if (text->contains(needle, Qt::CaseInsensitive)) {
                 out.append(c);
@@ -651,6 +709,57 @@ QVector<CallRecord> CallLogStore::calls(const QString& filter, const QDate& from
     return out;
 }
 
+// The condition on calls() dates, and its values.
+QString startedWithin(const QDate& from, const QDate& to, QVariantList* values)
+{
+    QStringList where{QStringLiteral("TRUE")};
+    if (from.isValid()) {
+        where.append(QStringLiteral("started >= ?"));
+        values->append(QDateTime(from.startOfDay()).toMSecsSinceEpoch());
+    }
+    if (to.isValid()) {
+        where.append(QStringLiteral("started < ?"));
+        values->append(QDateTime(to.addDays(1).startOfDay()).toMSecsSinceEpoch());
+    }
+    return where.join(QLatin1String(" AND "));
+}
+
+} // namespace
+
+QVector<CallRecord> CallLogStore::calls(const QString& filter, const QDate& from, const QDate& to)
+{
+    if (!open) {
+        return {};
+    }
+    flush();
+    QVariantList values;
+    const QString condition = startedWithin(from, to, &values);
+    return holding(select(db, condition, values), filter);
+}
+
+quint64 CallLogStore::askCalls(const QString& filter, const QDate& from, const QDate& to)
+{
+    if (!mayRead()) {
+        return 0;
+    }
+    QVariantList values;
+    const QString condition = startedWithin(from, to, &values);
+    auto fromServer = std::make_shared<QVector<CallRecord>>();
+    auto ticket = std::make_shared<quint64>(0);
+    *ticket = read(
+        [fromServer, condition, values](SharedLogConnection& server) {
+            bool ok = false;
+            *fromServer = select(server.database(), condition, values, &ok);
+            return ok;
+        },
+        [this, fromServer, filter, ticket](bool ok) {
+            if (ok) {
+                emit callsRead(*ticket, holding(*fromServer, filter));
+            }
+        });
+    return *ticket;
+}
+
 QVector<CallRecord> CallLogStore::earlierCalls(const QString& unitKey, const QString& name,
                                                const QString& location, qint64 callId)
 {
@@ -659,51 +768,68 @@ QVector<CallRecord> CallLogStore::earlierCalls(const QString& unitKey, const QSt
         return {};
     }
     flush();
+    const QVector<CallRecord> current = select(db, QStringLiteral("id = ?"), {callId});
+    return callsBefore(db, nameKey, textKey(location), unitKey, callId, current);
+}
+
+quint64 CallLogStore::askEarlierCalls(const QString& unitKey, const QString& name,
+                                      const QString& location, qint64 callId)
+{
+    const QString nameKey = textKey(name);
+    if (nameKey.isEmpty() || !mayRead()) {
+        return 0;
+    }
+    flush();
     // The line's call as this file holds it; on the shared log, the merged
     // call its uuid was matched to, once sent.
     const QVector<CallRecord> current = select(db, QStringLiteral("id = ?"), {callId});
     QString uuid;
-    if (isShared()) {
-        QSqlQuery local(db);
-        local.prepare(QStringLiteral("SELECT uuid FROM calls WHERE id = ?"));
-        local.addBindValue(callId);
-        if (local.exec() && local.next()) {
-            uuid = local.value(0).toString();
-        }
+    QSqlQuery local(db);
+    local.prepare(QStringLiteral("SELECT uuid FROM calls WHERE id = ?"));
+    local.addBindValue(callId);
+    if (local.exec() && local.next()) {
+        uuid = local.value(0).toString();
     }
     const QString locationKey = textKey(location);
     auto fromServer = std::make_shared<QVector<CallRecord>>();
-    const bool served = onServer([=](SharedLogConnection& server) {
-        const QSqlDatabase from = server.database();
-        qint64 merged = -1;
-        QVector<CallRecord> call = current;
-        if (!uuid.isEmpty()) {
-            QSqlQuery q(from);
-            q.prepare(QStringLiteral("SELECT call_id FROM sightings WHERE uuid = ?"));
-            q.addBindValue(uuid);
-            if (!q.exec()) {
-                return false;
-            }
-            if (q.next()) {
-                merged = q.value(0).toLongLong();
-                bool ok = false;
-                call = select(from, QStringLiteral("id = ?"), {merged}, &ok);
-                if (!ok) {
+    auto ticket = std::make_shared<quint64>(0);
+    *ticket = read(
+        [=](SharedLogConnection& server) {
+            const QSqlDatabase from = server.database();
+            qint64 merged = -1;
+            QVector<CallRecord> call = current;
+            if (!uuid.isEmpty()) {
+                QSqlQuery q(from);
+                q.prepare(QStringLiteral("SELECT call_id FROM sightings WHERE uuid = ?"));
+                q.addBindValue(uuid);
+                if (!q.exec()) {
                     return false;
                 }
+                if (q.next()) {
+                    merged = q.value(0).toLongLong();
+                    bool ok = false;
+                    call = select(from, QStringLiteral("id = ?"), {merged}, &ok);
+                    if (!ok) {
+                        return false;
+                    }
+                }
             }
-        }
-        if (merged == -1) {
-            // Not sent yet: its times on the server's clock.
-            for (CallRecord& c : call) {
-                c.started += server.clockOffset();
+            if (merged == -1) {
+                // Not sent yet: its times on the server's clock.
+                for (CallRecord& c : call) {
+                    c.started += server.clockOffset();
+                }
             }
-        }
-        bool ok = false;
-        *fromServer = callsBefore(from, nameKey, locationKey, unitKey, merged, call, &ok);
-        return ok;
-    });
-    return served ? *fromServer : callsBefore(db, nameKey, locationKey, unitKey, callId, current);
+            bool ok = false;
+            *fromServer = callsBefore(from, nameKey, locationKey, unitKey, merged, call, &ok);
+            return ok;
+        },
+        [this, fromServer, ticket](bool ok) {
+            if (ok) {
+                emit earlierCallsRead(*ticket, *fromServer);
+            }
+        });
+    return *ticket;
 }
 
 QVector<CallRecord> CallLogStore::callsBefore(const QSqlDatabase& from, const QString& nameKey,
@@ -740,21 +866,33 @@ int CallLogStore::prune(int days, qint64 now)
     }
     flush();
     const qint64 before = now - qint64(days) * 24 * 3600 * 1000;
-    auto pruned = std::make_shared<int>(0);
-    auto refusal = std::make_shared<QString>();
-    if (onServer([before, pruned, refusal](SharedLogConnection& server) {
-            *pruned = server.prune(before + server.clockOffset());
-            if (*pruned < 0) {
-                *refusal = server.problem();
-            }
-            return true;
-        })) {
-        if (*pruned < 0) {
-            // A PC whose user may not delete leaves pruning to one that may.
-            qCWarning(zaviCallLog).noquote() << "Call log:" << *refusal;
-        } else if (*pruned > 0) {
-            emit changed();
-        }
+    if (link) {
+        auto pruned = std::make_shared<int>(0);
+        auto refusal = std::make_shared<QString>();
+        onServer(
+            [before, pruned, refusal](SharedLogConnection& server) {
+                *pruned = server.prune(before + server.clockOffset());
+                if (*pruned < 0) {
+                    *refusal = server.problem();
+                }
+                return server.isOpen();
+            },
+            [pruned, refusal, this](bool ok, const QString& problem) {
+                if (!ok) {
+                    qCWarning(zaviCallLog).noquote()
+                        << "Call log: old calls were not deleted from the shared log:" << problem;
+                } else if (*pruned < 0) {
+                    // A PC whose user may not delete leaves pruning to one
+                    // that may.
+                    qCWarning(zaviCallLog).noquote() << "Call log:" << *refusal;
+                } else {
+                    qCInfo(zaviCallLog).noquote()
+                        << "Call log:" << *pruned << "old calls deleted from the shared log";
+                    if (*pruned > 0) {
+                        emit changed();
+                    }
+                }
+            });
     }
     QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM calls WHERE started < ?"));
@@ -824,23 +962,43 @@ bool CallLogStore::clear()
     if (!open) {
         return false;
     }
-    if (isShared()) {
-        auto refusal = std::make_shared<QString>();
-        if (!onServer([refusal](SharedLogConnection& server) {
-                if (!server.clear()) {
-                    *refusal = server.problem();
-                }
-                return true;
-            })) {
-            setWriteProblem(tr("The shared call log cannot be cleared while the server cannot "
-                               "be reached."));
-            return false;
-        }
-        if (!refusal->isEmpty()) {
-            setWriteProblem(tr("The shared call log cannot be cleared: %1").arg(*refusal));
-            return false;
-        }
+    if (!isShared()) {
+        return clearFile();
     }
+    if (!online || !link) {
+        setWriteProblem(tr("The shared call log cannot be cleared while the server cannot "
+                           "be reached."));
+        return false;
+    }
+    auto refusal = std::make_shared<QString>();
+    onServer(
+        [refusal](SharedLogConnection& server) {
+            if (!server.clear()) {
+                *refusal = server.problem();
+            }
+            return server.isOpen();
+        },
+        [this, refusal](bool ok, const QString& failure) {
+            QString why = ok ? *refusal : failure;
+            if (ok && why.isEmpty()) {
+                // What the server no longer holds goes from the file too.
+                if (clearFile()) {
+                    emit cleared();
+                    return;
+                }
+                why = this->problem();
+            } else {
+                setWriteProblem(tr("The shared call log cannot be cleared: %1").arg(why));
+            }
+            emit clearRefused(why);
+        });
+    return true;
+}
+
+bool CallLogStore::clearFile()
+{
+    flushTimer.stop();
+    pending.clear();
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("DELETE FROM calls"))) {
         setWriteProblem(tr("The call log cannot be cleared: %1.").arg(reason(q.lastError())));
@@ -859,44 +1017,41 @@ void CallLogStore::setClock(Clock newClock)
 
 void CallLogStore::setShared(const SharedLogSettings& settings)
 {
-    if (settings == shared && (sender || !settings.enabled)) {
+    if (settings == shared && (link || !settings.enabled)) {
         return;
     }
-    stopSender();
+    // The old link sends what it still can on its own; the windows do not
+    // wait for it.
+    retireLink(0);
     shared = settings;
     online = false;
     waiting = 0;
     sharedProblem.clear();
     changes = reportedChange = 0;
     if (open && shared.enabled) {
-        senderThread = new QThread(this);
-        sender = new SharedLogSender(filePath, shared, clock);
-        sender->moveToThread(senderThread);
-        connect(senderThread, &QThread::started, sender, &SharedLogSender::start);
-        connect(senderThread, &QThread::finished, sender, &QObject::deleteLater);
-        connect(this, &CallLogStore::outboxChanged, sender, &SharedLogSender::wake);
-        connect(sender, &SharedLogSender::stateChanged, this, &CallLogStore::senderState);
-        connect(sender, &SharedLogSender::delivered, this, &CallLogStore::changed);
-        senderThread->start();
-        serverReader = std::make_unique<SharedLogReader>(
-            QStringLiteral("%1-read%2").arg(connectionName).arg(++readers), shared, clock);
+        link = std::make_unique<SharedLogLink>(
+            filePath, shared, SharedLogConnection::SchemaAccess::CreateOrMigrate, clock);
+        connect(this, &CallLogStore::outboxChanged, link.get(), &SharedLogLink::wake);
+        connect(link.get(), &SharedLogLink::stateChanged, this, &CallLogStore::senderState);
+        connect(link.get(), &SharedLogLink::delivered, this, &CallLogStore::changed);
+        connect(link.get(), &SharedLogLink::jobDone, this, &CallLogStore::jobDone);
     }
     emit sharedStateChanged(sharedState());
     emit changed();
 }
 
-void CallLogStore::stopSender()
+void CallLogStore::retireLink(int waitMs)
 {
-    serverReader.reset();
-    if (!senderThread) {
+    if (!link) {
         return;
     }
-    senderThread->requestInterruption();
-    senderThread->quit();
-    senderThread->wait();
-    delete senderThread;
-    senderThread = nullptr;
-    sender = nullptr; // deleted by the thread's finished()
+    link->retire(finalSendMs, waitMs);
+    link.reset();
+    // What the old link owed is no one's answer now.
+    jobs.clear();
+    readsOwed = 0;
+    readsLate = false;
+    readTimer.stop();
 }
 
 void CallLogStore::senderState(bool nowOnline, int nowWaiting, const QString& problem,
@@ -908,9 +1063,6 @@ void CallLogStore::senderState(bool nowOnline, int nowWaiting, const QString& pr
     online = nowOnline;
     waiting = nowWaiting;
     sharedProblem = problem;
-    if (!online && serverReader) {
-        serverReader->disconnect();
-    }
     if (sharedState() != before) {
         emit sharedStateChanged(sharedState());
     }
@@ -924,47 +1076,69 @@ QString CallLogStore::sharedState() const
     if (!shared.enabled) {
         return QString();
     }
-    if (!online) {
-        // English has no plural forms of its own to load.
-        QString text = waiting == 1 ? tr("Shared log offline, 1 call waiting")
-                                    : tr("Shared log offline, %n calls waiting", nullptr, waiting);
-        if (!sharedProblem.isEmpty()) {
-            text += QLatin1String(": ") + sharedProblem;
-        }
-        return text;
+    if (!online || readsLate) {
+        const QString text = tr("Shared log offline, %n calls waiting", nullptr, waiting);
+        const QString why = online
+                                ? tr("the server did not answer within %1 s").arg(readWaitMs / 1000)
+                                : sharedProblem;
+        return why.isEmpty() ? text
+                             : tr("%1: %2", "shared log state: how it stands, then what is wrong")
+                                   .arg(text, why);
     }
     if (waiting > 0) {
-        return (waiting == 1 ? tr("Shared log on %1, sending 1 call")
-                             : tr("Shared log on %1, sending %n calls", nullptr, waiting))
-            .arg(shared.where());
+        return tr("Shared log on %1, sending %n calls", nullptr, waiting).arg(shared.where());
     }
     return tr("Shared log on %1").arg(shared.where());
 }
 
-bool CallLogStore::onServer(const std::function<bool(SharedLogConnection&)>& job)
+quint64 CallLogStore::onServer(const std::function<bool(SharedLogConnection&)>& job,
+                               std::function<void(bool ok, const QString& problem)> done)
 {
-    if (!shared.enabled || !online || !serverReader) {
-        return false;
-    }
-    switch (serverReader->run(job, readWaitMs)) {
-    case SharedLogReader::Result::Done:
-        return true;
-    case SharedLogReader::Result::Failed:
-        readFailed();
-        return false;
-    case SharedLogReader::Result::Busy:
-        break;
-    }
-    // An earlier read still waits for the server: the file answers.
-    return false;
+    const quint64 ticket = link->post(job);
+    jobs.insert(ticket, std::move(done));
+    return ticket;
 }
 
-void CallLogStore::readFailed()
+void CallLogStore::jobDone(quint64 ticket, bool ok, const QString& problem)
 {
-    // Read from the file until the sender reaches the server again.
-    online = false;
-    emit sharedStateChanged(sharedState());
-    if (sender) {
-        emit outboxChanged(changes);
+    const auto done = jobs.take(ticket);
+    if (done) {
+        done(ok, problem);
     }
+}
+
+bool CallLogStore::mayRead() const
+{
+    return open && link && online && !readsLate;
+}
+
+quint64 CallLogStore::read(const std::function<bool(SharedLogConnection&)>& job,
+                           std::function<void(bool ok)> done)
+{
+    ++readsOwed;
+    if (!readTimer.isActive()) {
+        readTimer.start();
+    }
+    return onServer(job, [this, done](bool ok, const QString&) {
+        readsOwed = std::max(0, readsOwed - 1);
+        if (readsOwed == 0) {
+            readTimer.stop();
+        } else {
+            readTimer.start();
+        }
+        if (readsLate) {
+            readsLate = false;
+            emit sharedStateChanged(sharedState());
+        }
+        done(ok);
+    });
+}
+
+void CallLogStore::readLate()
+{
+    // The file answers alone until the server answers what it owes.
+    readsLate = true;
+    qCWarning(zaviCallLog).noquote()
+        << "Call log: the shared log did not answer a read within" << readWaitMs << "ms";
+    emit sharedStateChanged(sharedState());
 }

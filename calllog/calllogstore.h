@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calllog/callrecord.h"
-#include "calllog/sharedlogsettings.h"
+#include "calllog/shared/sharedlogsettings.h"
 
 #include <QDate>
 #include <QHash>
@@ -15,11 +15,10 @@
 #include <functional>
 #include <memory>
 
+class QLockFile;
 class QSqlError;
-class QThread;
 class SharedLogConnection;
-class SharedLogReader;
-class SharedLogSender;
+class SharedLogLink;
 
 // The call log's warnings: a file that cannot be opened, read or written.
 Q_DECLARE_LOGGING_CATEGORY(zaviCallLog)
@@ -34,18 +33,20 @@ Q_DECLARE_LOGGING_CATEGORY(zaviCallLog)
 // aside and a new log started. The program runs on without a log.
 //
 // Pointed at a shared log on a PostgreSQL server (setShared), the file is
-// also its outbox: every change is still written here first, and a sender
-// on a thread of its own sends the changed calls in the order they changed,
-// each known by the uuid the file gave it, so that a resend after an outage
-// or a kill doubles nothing. Reads (the window's list, the repeat-caller
-// panel), pruning and clearing then work on the shared history, and on the
-// file while the server cannot be reached or is slow to answer.
+// also its outbox: every change is still written here first, and the link
+// to the server (SharedLogLink, a thread of its own) sends the changed calls
+// in the order they changed, each known by the uuid the file gave it, so
+// that a resend after an outage or a kill doubles nothing. Reads answer
+// from the file at once; the shared history's answer comes later by signal
+// (askCalls, askEarlierCalls). Clearing and pruning act on the server too
+// and report what it did whenever it answers. Nothing here waits for the
+// server.
 class CallLogStore : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int schemaVersion = 3;
+    static constexpr int schemaVersion = 4;
     static constexpr int flushDelayMs = 1000;
     // A failed write is tried again this much later.
     static constexpr int retryDelayMs = 5000;
@@ -60,10 +61,12 @@ public:
     // Old calls are pruned and abandoned ones closed this often while the
     // program runs.
     static constexpr int maintenanceIntervalMs = 24 * 3600 * 1000;
-    // How long the windows wait for the shared log to answer a read before
-    // they read the file instead; a read the server still owes leaves the
-    // file answering until it comes.
+    // A read the shared log has not answered in this time marks it slow:
+    // no new read is asked of it until that one comes.
     static constexpr int readWaitMs = 3000;
+    // How long the link may go on sending the last changes once the store
+    // goes (the program quits, or the log moves elsewhere).
+    static constexpr int finalSendMs = 2000;
 
     enum class Write { Batched, Promptly };
     using Clock = std::function<qint64()>;
@@ -111,11 +114,17 @@ public:
     void queue(const CallRecord& call, Write when = Write::Batched);
     bool hasQueued() const { return !pending.isEmpty(); }
 
-    // Calls that started in [from, to] (local dates, both included; an
-    // invalid date leaves that end open) and hold `filter` in any text,
-    // case-insensitively; newest first. Writes what is queued first.
+    // Calls in this PC's file that started in [from, to] (local dates,
+    // both included; an invalid date leaves that end open) and hold
+    // `filter` in any text, case-insensitively; newest first. Writes what
+    // is queued first.
     QVector<CallRecord> calls(const QString& filter = QString(), const QDate& from = QDate(),
                               const QDate& to = QDate());
+    // The same asked of the shared history: its ticket, told again by
+    // callsRead() with the answer; 0 when the shared log is not to be
+    // asked (a local log, offline, or a read still owed).
+    quint64 askCalls(const QString& filter = QString(), const QDate& from = QDate(),
+                     const QDate& to = QDate());
     // Earlier calls of the caller `name` from `location` on a line of
     // `unitKey`, newest first: calls with the same name and location from
     // any unit, and, where either location is empty, calls with the same
@@ -124,9 +133,15 @@ public:
     // same line counts.
     QVector<CallRecord> earlierCalls(const QString& unitKey, const QString& name,
                                      const QString& location, qint64 callId);
+    // The same asked of the shared history, as askCalls(); told by
+    // earlierCallsRead().
+    quint64 askEarlierCalls(const QString& unitKey, const QString& name, const QString& location,
+                            qint64 callId);
 
     // Deletes calls that started more than `days` days before `now` (ms
-    // since the epoch); returns how many went.
+    // since the epoch) from the file; returns how many went. On a shared
+    // log the server is asked too, and what it did is logged when it
+    // answers.
     int prune(int days, qint64 now);
     // Keeps calls for `days` days: prunes now and then daily.
     void setRetention(int days);
@@ -134,8 +149,15 @@ public:
     // Closes calls that no window has seen for abandonedAfterMs before
     // `now`, at the time they were last seen, marked so; returns how many.
     int closeAbandoned(qint64 now);
+    // Closes the calls left open by runs of the program that have ended
+    // (killed, or gone without seeing their end), at the time each was
+    // last seen, however recent; returns how many. Done at open.
+    int closeEndedRuns();
     // Deletes every call, queued ones included; false (with problem() set)
-    // when the file could not be changed.
+    // when the file could not be changed. On a shared log the server is
+    // asked first, and the file follows once it did: cleared() or
+    // clearRefused() tells, however long that takes; false at once while
+    // the shared log is offline.
     bool clear();
 
 signals:
@@ -146,6 +168,13 @@ signals:
     void sharedStateChanged(const QString& state);
     // The file holds changes the server has not (for the sender).
     void outboxChanged(quint64 serial);
+    // The shared history's answers.
+    void callsRead(quint64 ticket, const QVector<CallRecord>& calls);
+    void earlierCallsRead(quint64 ticket, const QVector<CallRecord>& calls);
+    // A clear of the shared log went through (the file's calls went too),
+    // or the server refused it.
+    void cleared();
+    void clearRefused(const QString& problem);
 
 public slots:
     // Writes every queued call in one transaction.
@@ -167,13 +196,19 @@ private:
                                            const QString& locationKey, const QString& unitKey,
                                            qint64 excluded, const QVector<CallRecord>& current,
                                            bool* ok = nullptr);
-    // Runs `job` on the shared log while the sender last reached it; false
-    // when it is not to be asked or did not answer, and the file is read.
-    // The job runs on another thread: it captures nothing by reference.
-    bool onServer(const std::function<bool(SharedLogConnection&)>& job);
-    void readFailed();
+    // Posts `job` to the shared log; `done` runs here with its outcome.
+    // The job runs on the link's thread: it captures nothing by reference.
+    quint64 onServer(const std::function<bool(SharedLogConnection&)>& job,
+                     std::function<void(bool ok, const QString& problem)> done);
+    // Reads are asked only while the server answers them.
+    bool mayRead() const;
+    quint64 read(const std::function<bool(SharedLogConnection&)>& job,
+                 std::function<void(bool ok)> done);
+    void jobDone(quint64 ticket, bool ok, const QString& problem);
+    void readLate();
     void senderState(bool online, int waiting, const QString& problem, quint64 serial);
-    void stopSender();
+    void retireLink(int waitMs);
+    bool clearFile();
     void wrote();
     void setOpenProblem(const QString& text);
     void setWriteProblem(const QString& text);
@@ -181,6 +216,10 @@ private:
 
     QString filePath;
     QString connectionName;
+    // This run of the program, and the mark it holds while it runs; empty
+    // where no mark could be made (such calls close as abandoned only).
+    QString runId;
+    std::unique_ptr<QLockFile> runLock;
     QSqlDatabase db;
     bool open = false;
     QString openProblem;
@@ -195,10 +234,12 @@ private:
     Clock clock;
 
     SharedLogSettings shared;
-    QThread* senderThread = nullptr;
-    SharedLogSender* sender = nullptr;
-    std::unique_ptr<SharedLogReader> serverReader;
-    int readers = 0;
+    std::unique_ptr<SharedLogLink> link;
+    QHash<quint64, std::function<void(bool, const QString&)>> jobs;
+    // Reads asked and not answered, and whether the oldest is late.
+    int readsOwed = 0;
+    bool readsLate = false;
+    QTimer readTimer;
     bool online = false;
     int waiting = 0;
     QString sharedProblem;

@@ -2,6 +2,7 @@
 
 #include "lines/linestatus.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 
@@ -49,3 +50,6 @@ struct CallRecord
     // empty in a PC's own file.
     QString seenBy;
 };
+
+// Carried by the store's signals with the shared history's answers.
+Q_DECLARE_METATYPE(CallRecord)

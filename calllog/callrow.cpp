@@ -38,6 +38,11 @@ QString CallRow::columns(const QString& prefix)
     return out.join(QLatin1String(", "));
 }
 
+int CallRow::columnCount()
+{
+    return int(sizeof columnNames / sizeof columnNames[0]);
+}
+
 CallRecord CallRow::read(const QSqlQuery& q, int first)
 {
     CallRecord c;

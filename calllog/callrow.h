@@ -18,6 +18,9 @@ class CallRow
 public:
     // The columns readCall() reads, in its order.
     static QString columns(const QString& prefix = QString());
+    // How many columns() names: where a query's own columns after them
+    // begin.
+    static int columnCount();
     // Reads a call whose columns start at `first`.
     static CallRecord read(const QSqlQuery& q, int first = 0);
     // What a window changes in a call, names and values in one order.

@@ -46,25 +46,11 @@ Line::Line(QGraphicsScene* scene, IPCObject* session, uint index)
     panel.setZValue(0);
     scene->addItem(&panel);
 
-    // The tooltips say what a press does; the lamps' colours are the unit's.
-    const std::tuple<ColorButton*, QString, QString> lamps[] = {
-        //: Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold
-        {&answerButton, tr("ANSWER", "lamp button"),
-         tr("ANSWER: take line %1's call on the handset of the surface you stand for")},
-        //: Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold
-        {&holdButton, tr("HOLD", "lamp button"),
-         tr("HOLD: put line %1's call on hold at the surface you stand for")},
-        //: Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold
-        {&airButton, tr("AIR", "lamp button"),
-         tr("AIR: put line %1's call on air (studio surfaces only); pressed on a call on air, "
-            "lock or unlock it there")}};
-    for (const auto& [lamp, label, tip] : lamps) {
-        lamp->setText(label);
-        lamp->setToolTip(tip.arg(index + 1));
+    for (ColorButton* lamp : {&answerButton, &holdButton, &airButton}) {
         lamp->setZValue(1);
         scene->addItem(lamp);
     }
-    dropButton.setToolTip(tr("DROP: end line %1's call").arg(index + 1));
+    setButtonTexts();
     dropButton.setZValue(1);
     scene->addItem(&dropButton);
 
@@ -81,6 +67,51 @@ Line::Line(QGraphicsScene* scene, IPCObject* session, uint index)
 
 // The items are members: their destructors take them off the scene.
 Line::~Line() = default;
+
+void Line::setButtonTexts()
+{
+    // The tooltips say what a press does; the lamps' colours are the unit's.
+    const std::tuple<ColorButton*, QString, QString> lamps[] = {
+        //: Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold
+        {&answerButton, tr("ANSWER", "lamp button"),
+         tr("ANSWER: take line %1's call on the handset of the surface you stand for")},
+        //: Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold
+        {&holdButton, tr("HOLD", "lamp button"),
+         tr("HOLD: put line %1's call on hold at the surface you stand for")},
+        //: Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold;
+        //: the studio's word for a call being broadcast, not the chat's Send
+        {&airButton, tr("AIR", "lamp button"),
+         tr("AIR: put line %1's call on air (studio surfaces only); pressed on a call on air, "
+            "lock or unlock it there")}};
+    for (const auto& [lamp, label, tip] : lamps) {
+        lamp->setText(label);
+        lamp->setToolTip(tip.arg(index + 1));
+    }
+    dropButton.setToolTip(tr("DROP: end line %1's call").arg(index + 1));
+    // DROP is painted with the language of the moment.
+    dropButton.update();
+}
+
+void Line::retranslate()
+{
+    setButtonTexts();
+    // Nothing to say again before the unit's first report.
+    if (status.text().isEmpty()) {
+        return;
+    }
+    if (!status.isKnown()) {
+        showLiteral(status.stateName());
+    } else if (!status.isCallOfOurs()) {
+        showLiteral(status.title());
+    } else {
+        updateCallerText();
+    }
+    panel.setStateTag(stateTag());
+    // Built anew even though its inputs are the same.
+    toolTipInputs = ToolTipInputs();
+    updateToolTip();
+    panel.update();
+}
 
 void Line::updateStatus(const QString& newStatus, bool newLocked, bool newOverrideFlag,
                         bool newPriority, uint newRingNum, uint newCallTime, bool newUtility,
@@ -192,8 +223,8 @@ QString Line::stateWords() const
         break;
     case LampRule::Air:
         if (onAirChannel()) {
-            words =
-                tr("%1, %2").arg(words, locationId == 0 ? tr("red channel") : tr("blue channel"));
+            words = tr("%1, %2", "a state in words, then its air channel")
+                        .arg(words, locationId == 0 ? tr("red channel") : tr("blue channel"));
             if (locked) {
                 words = tr("%1, locked").arg(words);
             }
@@ -289,15 +320,15 @@ void Line::updateToolTip()
     }
     toolTipInputs = inputs;
 
-    const QString shown = !status.title().isEmpty() ? status.title()
-                          : status.text().isEmpty() ? tr("Idle")
-                                                    : status.text();
+    // A call of ours has no title: its state's name, translated as the rest.
+    const QString shown = status.text().isEmpty() ? tr("Idle") : status.stateName();
     QStringList rows{tr("Line %1: %2").arg(index + 1).arg(shown)};
     if (call) {
         if (!attributes.name.isEmpty()) {
             rows.append(attributes.location.isEmpty()
                             ? attributes.name
-                            : tr("%1, %2").arg(attributes.name, attributes.location));
+                            : tr("%1, %2", "line tooltip: the caller's name, then location")
+                                  .arg(attributes.name, attributes.location));
         }
         if (!attributes.topic.isEmpty()) {
             rows.append(tr("Topic: %1").arg(attributes.topic));

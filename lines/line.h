@@ -41,6 +41,9 @@ public:
     // Places panel and buttons for the current index, rows and layout.
     void layOut();
     void setVisible(bool visible);
+    // Every text of the line in the language now installed: button labels
+    // and tooltips, the panel's state, tag, marks and tooltip.
+    void retranslate();
 
     // Layout flags; layOut() applies them.
     void setLarge(bool on);
@@ -88,6 +91,7 @@ public slots:
     void panelSelected();
 
 private:
+    void setButtonTexts();
     void updateCallerText();
     void updateTimerText();
     bool hasCall() const;

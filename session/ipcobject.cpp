@@ -255,10 +255,16 @@ void IPCObject::checkSilence()
         // No FIN and no reset will ever come from a hung unit; the unit
         // window's retry takes over once the connection is down.
         silenceTimer.stop();
-        emit error(tr("No data from the unit for %1 s").arg(silence.silentMs(now) / 1000));
+        emit error(silenceText(int(silence.silentMs(now) / 1000)));
         endSocket(0);
         break;
     }
+}
+
+QString IPCObject::silenceText(int seconds)
+{
+    //: A unit that stopped sending; %1 is whole seconds, "s" their symbol
+    return tr("No data from the unit for %1 s").arg(seconds);
 }
 
 std::string IPCObject::maskedText(const Message& message)

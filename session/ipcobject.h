@@ -81,6 +81,10 @@ public:
     // The text form used in log lines: every "password" attribute value,
     // at any depth, is replaced by a fixed mask.
     static std::string maskedText(const Message& message);
+    // The one wording of a unit that has sent nothing for `seconds`: the
+    // session's error, the mark over the lines and the screen reader's
+    // announcement all say it so.
+    static QString silenceText(int seconds);
     static const char* const passwordMask;
 
 signals:

@@ -7,8 +7,7 @@
 
 #include <QGraphicsScene>
 
-Chat::Chat(QGraphicsScene* scene, IPCObject* session)
-    : scene(scene), session(session), sendButton(tr("Send"))
+Chat::Chat(QGraphicsScene* scene, IPCObject* session) : scene(scene), session(session)
 {
     scene->addItem(&panel);
     panel.setPos(692, 65);
@@ -17,11 +16,7 @@ Chat::Chat(QGraphicsScene* scene, IPCObject* session)
     transcript.setReadOnly(true);
     // A caret lets keyboards and screen readers walk through what was said.
     transcript.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    transcript.setAccessibleName(tr("Studio chat"));
-    transcript.setAccessibleDescription(tr("Messages from everyone on the unit, newest last"));
-    entry.setAccessibleName(tr("Chat message"));
-    entry.setAccessibleDescription(tr("Return or Send sends it to everyone on the unit"));
-    sendButton.setAccessibleDescription(tr("Sends the chat message"));
+    retranslate();
     transcript.resize(310, 255);
     embedWidget(scene, &transcript, QPointF(700, 95), 1);
 
@@ -38,6 +33,18 @@ Chat::Chat(QGraphicsScene* scene, IPCObject* session)
 }
 
 Chat::~Chat() = default;
+
+void Chat::retranslate()
+{
+    //: The chat's button that sends the typed message; not the AIR button
+    sendButton.setText(tr("Send"));
+    transcript.setAccessibleName(tr("Studio chat"));
+    transcript.setAccessibleDescription(tr("Messages from everyone on the unit, newest last"));
+    entry.setAccessibleName(tr("Chat message"));
+    entry.setAccessibleDescription(tr("Return or Send sends it to everyone on the unit"));
+    sendButton.setAccessibleDescription(tr("Sends the chat message"));
+    panel.update();
+}
 
 void Chat::textChanged()
 {

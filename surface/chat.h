@@ -31,6 +31,10 @@ public:
     QPushButton* sendControl() { return &sendButton; }
     const ChatPanel& chatPanel() const { return panel; }
 
+    // Every text of the chat in the language now installed; the panel's
+    // title is painted, so a repaint is enough for it.
+    void retranslate();
+
 public slots:
     void textChanged();
     void send();

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QScreen>
@@ -64,4 +65,12 @@ void CustomGraphicsView::contextMenuEvent(QContextMenuEvent* event)
     }
     event->accept();
     QMenu::exec(actions(), event->globalPos(), nullptr, this);
+}
+
+void CustomGraphicsView::changeEvent(QEvent* event)
+{
+    QGraphicsView::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        emit languageChanged();
+    }
 }

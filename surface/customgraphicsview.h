@@ -25,6 +25,9 @@ public:
 
 signals:
     void closing();
+    // Another language was installed. The scene's items are no widgets and
+    // hear nothing of it; the window's controller sets their texts again.
+    void languageChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -32,6 +35,7 @@ protected:
     // Where no item of the scene takes it (the background, a panel), the
     // view's own actions ("Talent board...") make the menu.
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     double scaleX = 1.0;

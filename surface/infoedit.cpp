@@ -17,11 +17,11 @@ constexpr int moodCount = int(CallerInfo::moodKeys.size());
 
 // In mood index order, beside the words the unit knows them by.
 const char* const moods[] = {
-    QT_TRANSLATE_NOOP("InfoEdit", "Neutral"),    QT_TRANSLATE_NOOP("InfoEdit", "Happy"),
-    QT_TRANSLATE_NOOP("InfoEdit", "Sad"),        QT_TRANSLATE_NOOP("InfoEdit", "Crying"),
-    QT_TRANSLATE_NOOP("InfoEdit", "Angry"),      QT_TRANSLATE_NOOP("InfoEdit", "Rude"),
-    QT_TRANSLATE_NOOP("InfoEdit", "Shocked"),    QT_TRANSLATE_NOOP("InfoEdit", "Embarassed"),
-    QT_TRANSLATE_NOOP("InfoEdit", "Eyeroll"),    QT_TRANSLATE_NOOP("InfoEdit", "Crazy"),
+    QT_TRANSLATE_NOOP("InfoEdit", "Neutral"), QT_TRANSLATE_NOOP("InfoEdit", "Happy"),
+    QT_TRANSLATE_NOOP("InfoEdit", "Sad"),     QT_TRANSLATE_NOOP("InfoEdit", "Crying"),
+    QT_TRANSLATE_NOOP("InfoEdit", "Angry"),   QT_TRANSLATE_NOOP("InfoEdit", "Rude"),
+    QT_TRANSLATE_NOOP("InfoEdit", "Shocked"), QT_TRANSLATE_NOOP("InfoEdit", "Embarassed"),
+    QT_TRANSLATE_NOOP("InfoEdit", "Eyeroll"), QT_TRANSLATE_NOOP("InfoEdit", "Crazy"),
 };
 static_assert(std::size(moods) == CallerInfo::moodKeys.size(), "one name per mood");
 
@@ -73,14 +73,12 @@ InfoEdit::InfoEdit(QGraphicsScene* scene, IPCObject* session, Lines* lines)
     panel.setPos(692, 398);
     panel.setZValue(0);
 
-    // In index order, beside the words the unit knows them by.
-    const char* const genders[] = {QT_TR_NOOP("Unknown"), QT_TR_NOOP("Male"), QT_TR_NOOP("Female")};
-    static_assert(std::size(genders) == CallerInfo::genderKeys.size(), "one name per gender");
-    for (size_t i = 0; i < std::size(genders); ++i) {
-        genderBox.addItem(tr(genders[i]), QString::fromLatin1(CallerInfo::genderKeys[i]));
+    // The entries carry the unit's words; retranslate() names them.
+    for (const char* key : CallerInfo::genderKeys) {
+        genderBox.addItem(QString(), QString::fromLatin1(key));
     }
-    for (size_t i = 0; i < std::size(moods); ++i) {
-        moodBox.addItem(tr(moods[i]), QString::fromLatin1(CallerInfo::moodKeys[i]));
+    for (const char* key : CallerInfo::moodKeys) {
+        moodBox.addItem(QString(), QString::fromLatin1(key));
     }
 
     embed(scene, &nameEdit, QSize(230, 25), 14, QPointF(777, 448), 1);
@@ -90,17 +88,7 @@ InfoEdit::InfoEdit(QGraphicsScene* scene, IPCObject* session, Lines* lines)
     embed(scene, &moodBox, QSize(180, 25), 10, QPointF(777, 588), 2);
     embed(scene, &notesEdit, QSize(230, 115), 14, QPointF(777, 628), 1);
 
-    // The panel draws the labels beside the fields, out of a screen
-    // reader's sight: each field carries its own name. A box's name is its
-    // choice to Qt, so the description says what it is, and for which line.
-    const QString names[] = {tr("Caller's name"),     tr("Caller's location"),
-                             tr("Topic of the call"), tr("Caller's gender"),
-                             tr("Caller's mood"),     tr("Screener's notes")};
-    const QList<QWidget*> fields = fieldsInOrder();
-    for (int i = 0; i < fields.size(); ++i) {
-        fields.at(i)->setAccessibleName(names[i]);
-        fields.at(i)->setAccessibleDescription(tr("%1; select a line first").arg(names[i]));
-    }
+    retranslate();
 
     connect(&nameEdit, &QLineEdit::textEdited, this, &InfoEdit::sendUpdate);
     connect(&locationEdit, &QLineEdit::textEdited, this, &InfoEdit::sendUpdate);
@@ -114,6 +102,43 @@ InfoEdit::InfoEdit(QGraphicsScene* scene, IPCObject* session, Lines* lines)
 
 InfoEdit::~InfoEdit() = default;
 
+void InfoEdit::retranslate()
+{
+    // In index order, beside the words the unit knows them by.
+    const char* const genders[] = {QT_TR_NOOP("Unknown"), QT_TR_NOOP("Male"), QT_TR_NOOP("Female")};
+    static_assert(std::size(genders) == CallerInfo::genderKeys.size(), "one name per gender");
+    for (int i = 0; i < int(std::size(genders)); ++i) {
+        genderBox.setItemText(i, tr(genders[i]));
+    }
+    for (int i = 0; i < moodCount; ++i) {
+        moodBox.setItemText(i, moodText(uint(i)));
+    }
+    // The panel draws the labels beside the fields, out of a screen
+    // reader's sight: each field carries its own name. A box's name is its
+    // choice to Qt, so the description says what it is, and for which line.
+    const QString names[] = {tr("Caller's name"),     tr("Caller's location"),
+                             tr("Topic of the call"), tr("Caller's gender"),
+                             tr("Caller's mood"),     tr("Screener's notes")};
+    const QList<QWidget*> fields = fieldsInOrder();
+    for (int i = 0; i < fields.size(); ++i) {
+        fields.at(i)->setAccessibleName(names[i]);
+        describeField(fields.at(i));
+    }
+    panel.update();
+}
+
+void InfoEdit::describeField(QWidget* field)
+{
+    //: Accessible description of a caller editor field: %1 its name
+    field->setAccessibleDescription(currentLine < 0
+                                        ? tr("%1; select a line first").arg(field->accessibleName())
+                                        //: Accessible description of a caller editor field: %1 its
+                                        //: name, %2 the line's number
+                                        : tr("%1, line %2; each change goes to the unit at once")
+                                              .arg(field->accessibleName())
+                                              .arg(currentLine + 1));
+}
+
 QList<QWidget*> InfoEdit::fieldsInOrder()
 {
     return {&nameEdit, &locationEdit, &topicEdit, &genderBox, &moodBox, &notesEdit};
@@ -126,15 +151,14 @@ QString InfoEdit::moodText(uint index)
 
 void InfoEdit::setLineNum(uint line, LineAttributes& attrs)
 {
-    if (currentLine != int(line)) {
-        for (QWidget* field : fieldsInOrder()) {
-            field->setAccessibleDescription(tr("%1, line %2; each change goes to the unit at once")
-                                                .arg(field->accessibleName())
-                                                .arg(line + 1));
-        }
-    }
+    const bool changed = currentLine != int(line);
     panel.setLine(int(line));
     currentLine = int(line);
+    if (changed) {
+        for (QWidget* field : fieldsInOrder()) {
+            describeField(field);
+        }
+    }
     ancillaryUpdate(line, attrs, false);
 }
 

@@ -41,6 +41,10 @@ public:
     // The mood of an index, as its list shows it ("Angry"); 0-9.
     static QString moodText(uint index);
 
+    // Every text of the editor in the language now installed: the boxes'
+    // entries and the fields' names; the panel's labels are painted.
+    void retranslate();
+
 public slots:
     // Refreshes the widgets when `line` is the one shown and the change did
     // not come from this client's own edit (`local`).
@@ -49,6 +53,9 @@ public slots:
     void sendUpdate();
 
 private:
+    // What a field is, and for which line.
+    void describeField(QWidget* field);
+
     QGraphicsScene* scene;
     IPCObject* session;
     Lines* lines;

@@ -1,7 +1,7 @@
 #include "surface/ringalert.h"
 
 #include "lines/lines.h"
-#include "surface/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <QApplication>
 #include <QWidget>

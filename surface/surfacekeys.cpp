@@ -61,12 +61,7 @@ SurfaceKeys::SurfaceKeys(QGraphicsView* view, Lines* lines, Top* top, InfoEdit* 
     dropHint.setVisible(false);
     scene->addItem(&dropHint);
 
-    helpHint.setLines({tr("Keys on the surface"), QString(), tr("Up, Down   select a line"),
-                       tr("A   ANSWER the selected line"), tr("H   HOLD the selected line"),
-                       tr("R   AIR the selected line"), tr("D twice   DROP the selected line"),
-                       tr("N   NEXT to air"), tr("S   Surfaces menu"),
-                       tr("Tab, Shift+Tab   caller editor and chat"),
-                       tr("Esc   back to the surface"), tr("F1   show or hide these keys")});
+    retranslate();
     helpHint.setPos(252, 219);
     helpHint.setZValue(21);
     helpHint.setVisible(false);
@@ -75,6 +70,26 @@ SurfaceKeys::SurfaceKeys(QGraphicsView* view, Lines* lines, Top* top, InfoEdit* 
     connect(lines, &Lines::lineSelected, this, &SurfaceKeys::lineSelected);
     connect(scene, &QGraphicsScene::focusItemChanged, this, &SurfaceKeys::focusMoved);
     view->installEventFilter(this);
+}
+
+void SurfaceKeys::retranslate()
+{
+    // The buttons' words as the surface writes them, so that a key's line
+    // names the button it presses.
+    helpHint.setLines({tr("Keys on the surface"), QString(), tr("Up, Down   select a line"),
+                       tr("A   ANSWER the selected line"), tr("H   HOLD the selected line"),
+                       tr("R   AIR the selected line"), tr("D twice   DROP the selected line"),
+                       tr("N   NEXT to air"), tr("S   Surfaces menu"),
+                       tr("Tab, Shift+Tab   caller editor and chat"),
+                       tr("Esc   back to the surface"), tr("F1   show or hide these keys")});
+    if (dropTimer.isActive()) {
+        showDropHint();
+    }
+}
+
+void SurfaceKeys::showDropHint()
+{
+    dropHint.setLines({tr("Press D again to drop line %1").arg(armedLine + 1)});
 }
 
 // The hints are members: their destructors take them off the scene.
@@ -285,7 +300,7 @@ void SurfaceKeys::dropKey()
     }
     armedLine = selectedLine;
     dropTimer.start();
-    dropHint.setLines({tr("Press D again to drop line %1").arg(armedLine + 1)});
+    showDropHint();
     dropHint.setPos(line->linePanel()->pos() + dropHintOffset);
     dropHint.setVisible(true);
     emit hintShown(dropHint.shownLines());

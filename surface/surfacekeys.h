@@ -43,6 +43,8 @@ public:
     bool dropArmed() const { return dropTimer.isActive(); }
     const KeyHint& dropReminder() const { return dropHint; }
     const KeyHint& keyList() const { return helpHint; }
+    // The hints' texts in the language now installed.
+    void retranslate();
 
 signals:
     // A hint was laid over the surface (the drop reminder, the list of
@@ -53,6 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showDropHint();
     bool surfaceKey(QKeyEvent* event, bool repeat);
     bool widgetKey(QKeyEvent* event);
     void focusMoved(QGraphicsItem* now, QGraphicsItem* before);

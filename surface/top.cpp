@@ -36,44 +36,31 @@ Top::Top(ZAVIGui*, QGraphicsScene* scene, QPalette* palette, IPCObject* session,
     panel.setPos(5, 5);
     scene->addItem(&panel);
 
-    //: Surface header button: a round face about 38 px wide in Arial 10 bold; two lines fit
-    nextButton.setText(tr("NEXT"));
-    nextButton.setToolTip(tr("NEXT: put the priority caller on air"));
     nextButton.setPos(15, 10);
     nextButton.setZValue(1);
     scene->addItem(&nextButton);
 
-    //: Surface header button: a round face about 38 px wide in Arial 10 bold; two lines fit
-    busyButton.setText(tr("BUSY"));
-    busyButton.setToolTip(tr("BUSY: busy out the idle lines, so new callers hear busy"));
     busyButton.setPos(70, 10);
     busyButton.setZValue(1);
     scene->addItem(&busyButton);
 
-    //: Surface header button: a round face about 33 px wide in Arial 10 bold
-    prioButton.setText(tr("PRIO"));
-    prioButton.setToolTip(
-        tr("PRIO: make the selected line the priority caller, the one NEXT puts on air"));
     prioButton.setWidth(38);
     prioButton.setPos(125, 14);
     prioButton.setZValue(1);
     scene->addItem(&prioButton);
 
-    //: Surface header lamp: a round face about 25 px wide in Arial 8 bold
-    aaButton.setText(tr("AA"));
-    aaButton.setToolTip(tr("AA: auto attendant off"));
     aaButton.setSize(30, 30);
     aaButton.setPos(175, 18);
     aaButton.setZValue(1);
     scene->addItem(&aaButton);
 
     menuBar = std::make_unique<QMenuBar>();
-    menu = std::make_unique<QMenu>(tr("Surfaces"));
+    menu = std::make_unique<QMenu>();
     // Parented as well as held, so it is gone in the order of the members.
     surfaceGroup = std::make_unique<QActionGroup>(this);
 
     for (uint i = 0; i < surfaceCount; ++i) {
-        surfaceActions[i] = std::make_unique<QAction>(tr("%1: Unknown").arg(i));
+        surfaceActions[i] = std::make_unique<QAction>();
         QAction* action = surfaceActions[i].get();
         action->setCheckable(true);
         action->setEnabled(false);
@@ -83,12 +70,11 @@ Top::Top(ZAVIGui*, QGraphicsScene* scene, QPalette* palette, IPCObject* session,
 
     menu->setPalette(*palette);
     surfaces[noneStudio] = Surface{true, Surface::Studio, int32_t(noneStudio)};
-    surfaceActions[noneStudio]->setText(tr("NONE: Studio"));
     surfaceActions[noneStudio]->setEnabled(true);
     surfaceActions[noneStudio]->setChecked(true);
     surfaces[noneScreener] = Surface{true, Surface::Screener, int32_t(noneScreener)};
-    surfaceActions[noneScreener]->setText(tr("NONE: Screener"));
     surfaceActions[noneScreener]->setEnabled(true);
+    retranslate();
 
     menuBar->addMenu(menu.get());
     const QFont font(QStringLiteral("Arial"), 10);
@@ -116,6 +102,68 @@ Top::Top(ZAVIGui*, QGraphicsScene* scene, QPalette* palette, IPCObject* session,
 }
 
 Top::~Top() = default;
+
+void Top::retranslate()
+{
+    //: Surface header button: a round face about 38 px wide in Arial 10 bold; two lines fit
+    nextButton.setText(tr("NEXT"));
+    nextButton.setToolTip(tr("NEXT: put the priority caller on air"));
+    //: Surface header button: a round face about 33 px wide in Arial 10 bold
+    prioButton.setText(tr("PRIO"));
+    prioButton.setToolTip(
+        tr("PRIO: make the selected line the priority caller, the one NEXT puts on air"));
+    //: Surface header lamp: a round face about 25 px wide in Arial 8 bold
+    aaButton.setText(tr("AA"));
+    if (!systemReported) {
+        aaButton.setToolTip(tr("AA: auto attendant off"));
+    } else {
+        aaButton.setToolTip(aaEnabled ? tr("AA: auto attendant on; press to turn it off")
+                                      : tr("AA: auto attendant off; press to turn it on"));
+    }
+    //: Surface header button while the lines are busied out: 38 px wide, Arial 10 bold
+    busyButton.setText(busiedOut ? tr("UN-\nBUSY")
+                                 //: Surface header button: a round face about 38 px wide in
+                                 //: Arial 10 bold; two lines fit
+                                 : tr("BUSY"));
+    busyButton.setToolTip(busiedOut ? tr("UN-BUSY: the idle lines are busied out; press to "
+                                         "take calls again")
+                                    : tr("BUSY: busy out the idle lines, so new callers hear "
+                                         "busy"));
+    //: Unit window menu: which of the unit's surfaces (studio or screener desks) this window
+    //: stands for
+    menu->setTitle(tr("Surfaces"));
+    for (uint i = 0; i < surfaceCount; ++i) {
+        surfaceActions[i]->setText(surfaceText(i));
+    }
+}
+
+QString Top::surfaceText(uint index) const
+{
+    const Surface& surface = surfaces[index];
+    if (!surfaceReported[index]) {
+        if (index == noneStudio) {
+            //: Surfaces menu entry: no surface of the unit, acting as a studio desk
+            return tr("NONE: Studio");
+        }
+        if (index == noneScreener) {
+            //: Surfaces menu entry: no surface of the unit, acting as a screener desk
+            return tr("NONE: Screener");
+        }
+        // Not reported yet: numbered as the unit counts.
+        return tr("%1: Unknown", "Surfaces menu entry: a desk of this number").arg(index);
+    }
+    const uint shownId = index + 1;
+    switch (surface.type) {
+    case Surface::Studio:
+        return tr("%1: Studio", "Surfaces menu entry: a desk of this number").arg(shownId);
+    case Surface::Screener:
+        return tr("%1: Screener", "Surfaces menu entry: a desk of this number").arg(shownId);
+    default:
+        return surface.online
+                   ? tr("%1: Unknown", "Surfaces menu entry: a desk of this number").arg(shownId)
+                   : tr("%1: Offline", "Surfaces menu entry: a desk of this number").arg(shownId);
+    }
+}
 
 Surface Top::selectedRecord() const
 {
@@ -164,16 +212,9 @@ void Top::ipcRecvSystemStatus(const Message& message)
     } else {
         aaButton.setState(ColorButton::Steady, ColorButton::Pale, ColorButton::Pale);
     }
-    aaButton.setToolTip(aaEnabled ? tr("AA: auto attendant on; press to turn it off")
-                                  : tr("AA: auto attendant off; press to turn it on"));
-
     busiedOut = message.attributes.get_bool(UnitAttribute::busiedOut, false);
-    //: Surface header button while the lines are busied out: 38 px wide, Arial 10 bold
-    busyButton.setText(busiedOut ? tr("UN-\nBUSY") : tr("BUSY"));
-    busyButton.setToolTip(busiedOut ? tr("UN-BUSY: the idle lines are busied out; press to "
-                                         "take calls again")
-                                    : tr("BUSY: busy out the idle lines, so new callers hear "
-                                         "busy"));
+    systemReported = true;
+    retranslate();
 }
 
 void Top::ipcRecvSurfaceStatus(const Message& message)
@@ -199,18 +240,15 @@ void Top::ipcRecvSurfaceStatus(const Message& message)
     action->setEnabled(surface.online);
 
     const QString type = message.attributes.get_string(UnitAttribute::type, QString());
-    const uint shownId = id + 1;
     if (type == QLatin1String(UnitValue::studio)) {
         surface.type = Surface::Studio;
-        action->setText(tr("%1: Studio").arg(shownId));
     } else if (type == QLatin1String(UnitValue::screener)) {
         surface.type = Surface::Screener;
-        action->setText(tr("%1: Screener").arg(shownId));
     } else {
         surface.type = Surface::Unknown;
-        action->setText(surface.online ? tr("%1: Unknown").arg(shownId)
-                                       : tr("%1: Offline").arg(shownId));
     }
+    surfaceReported[id] = true;
+    action->setText(surfaceText(id));
 
     updateButtons();
 }

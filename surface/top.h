@@ -52,6 +52,11 @@ public:
     TopPanel* headerPanel() { return &panel; }
     uint selected() const { return selectedSurface; }
     bool isAssociated() const { return associated; }
+    bool isBusiedOut() const { return busiedOut; }
+
+    // Every text of the header in the language now installed: button
+    // labels and tooltips, the menu and its entries.
+    void retranslate();
 
 signals:
     // The association as sent to the unit. The pointer points into this
@@ -75,12 +80,15 @@ private:
     void updateButtons();
     // The selected surface; index noSurface reads as offline, unknown type.
     Surface selectedRecord() const;
+    // A Surfaces menu entry as the unit last reported that surface.
+    QString surfaceText(uint index) const;
 
     QGraphicsScene* scene;
     IPCObject* session;
     QPalette* palette;
     Lines* lines;
     std::array<Surface, surfaceCount> surfaces;
+    std::array<bool, surfaceCount> surfaceReported{};
     TopPanel panel;
     uint selectedSurface = 4;
     bool associated = true;
@@ -88,6 +96,8 @@ private:
     uint selectedLine = 0;
     bool aaEnabled = false;
     bool busiedOut = false;
+    // The AA tooltip says what a press does once the unit told its state.
+    bool systemReported = false;
     MiscButton nextButton;
     MiscButton busyButton;
     MiscButton prioButton;

@@ -3,14 +3,13 @@
 #include "calllog/callrecorder.h"
 #include "lines/line.h"
 #include "lines/lines.h"
+#include "settings/usersettings.h"
 #include "surface/chat.h"
 #include "surface/infoedit.h"
 #include "surface/ringalert.h"
 #include "surface/surfacekeys.h"
 #include "surface/top.h"
-#include "surface/unitaccessibility.h"
 #include "surface/unitnotices.h"
-#include "surface/usersettings.h"
 
 #include <QAction>
 #include <QBrush>
@@ -134,7 +133,6 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     ringAlert = new RingAlert(&surfaceView, lines, unitKey);
     notices = new UnitNotices(&surfaceScene, &session);
 
-    retryButton.setText(tr("Retry now"));
     retryButton.resize(retryButtonRect.size().toSize());
     QGraphicsProxyWidget* retryItem = offlineScene.addWidget(&retryButton);
     retryItem->setPos(retryButtonRect.topLeft());
@@ -154,12 +152,9 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     silenceMark.setVisible(false);
     surfaceScene.addItem(&silenceMark);
 
-    progressBar.setAccessibleName(tr("Next connection attempt"));
-    retryButton.setAccessibleDescription(tr("Tries to connect to the unit now"));
+    retranslateOwnTexts();
 
     // Offered in both views: a board may be set up before the unit answers.
-    //: Context menu entry of a unit window; opens the talent board's settings.
-    talentBoardAction.setText(tr("Talent board..."));
     connect(&talentBoardAction, &QAction::triggered, this, &ZAVIGui::talentBoardRequested);
     surfaceView.addAction(&talentBoardAction);
     offlineView.addAction(&talentBoardAction);
@@ -175,9 +170,9 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     connect(&session, &IPCObject::recvSurfaceStatus, this, &ZAVIGui::updateSummary);
     connect(&offlineView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
     connect(&surfaceView, &CustomGraphicsView::closing, this, &ZAVIGui::handleViewClosing);
-
-    // Last, so that it hears of every change after the parts it reads.
-    access = new UnitAccessibility(this);
+    // Both views hear of a new language; the surface view's notice serves
+    // the pair, so that everything is set again once.
+    connect(&surfaceView, &CustomGraphicsView::languageChanged, this, &ZAVIGui::retranslate);
 
     startConnecting();
 }
@@ -193,6 +188,11 @@ QString ZAVIGui::keyFor(const QString& address, int port)
     return form.arg(address, QString::number(port));
 }
 
+void ZAVIGui::attach(std::unique_ptr<QObject> part)
+{
+    attached = std::move(part);
+}
+
 ZAVIGui::~ZAVIGui()
 {
     // The session outlives every other member; nothing it still reports may
@@ -201,8 +201,7 @@ ZAVIGui::~ZAVIGui()
     // The scene hands the focus on from a widget being deleted to the next
     // one, which may belong to a controller already gone.
     surfaceScene.setFocusItem(nullptr);
-    delete access;
-    access = nullptr;
+    attached.reset();
     // Ends the calls still open while the lines are there.
     delete recorder;
     recorder = nullptr;
@@ -255,7 +254,8 @@ void ZAVIGui::passwordDeclined()
         return;
     }
     passwordCancelled = true;
-    offlinePanel.setDetailText(tr("No password was entered. Press Try again to log in."));
+    detail = Detail::PasswordDeclined;
+    showDetail();
     updateSummary();
 }
 
@@ -279,7 +279,6 @@ void ZAVIGui::setUpView(CustomGraphicsView* view, QGraphicsScene* scene)
 {
     scene->setBackgroundBrush(QBrush(QColor(85, 85, 119), Qt::SolidPattern));
     view->setRenderHint(QPainter::Antialiasing, true);
-    view->setWindowTitle(tr("Orvane ZAVI Zaverid"));
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Nothing stored (or nothing readable) opens the window at its opening
@@ -301,12 +300,93 @@ void ZAVIGui::handleViewClosing()
     emit closing(address, port);
 }
 
+void ZAVIGui::retranslate()
+{
+    retranslateOwnTexts();
+    for (uint i = 0; i < Lines::maxLines; ++i) {
+        lines->line(i)->retranslate();
+    }
+    chat->retranslate();
+    infoEdit->retranslate();
+    top->retranslate();
+    keys->retranslate();
+    updateSummary();
+    // The painted items call tr() as they paint.
+    surfaceScene.update();
+    offlineScene.update();
+    emit retranslated();
+}
+
+void ZAVIGui::retranslateOwnTexts()
+{
+    for (CustomGraphicsView* view : {&surfaceView, &offlineView}) {
+        view->setWindowTitle(tr("Orvane ZAVI Zaverid"));
+    }
+    progressBar.setAccessibleName(tr("Next connection attempt"));
+    //: Context menu entry of a unit window; opens the talent board's settings.
+    talentBoardAction.setText(tr("Talent board..."));
+    retryButton.setAccessibleDescription(tr("Tries to connect to the unit now"));
+    showStateTexts(session.currentState());
+    showDetail();
+    if (silentSeconds > 0) {
+        silenceMark.setText(IPCObject::silenceText(silentSeconds));
+    }
+}
+
+void ZAVIGui::showStateTexts(int state)
+{
+    QString status;
+    switch (state) {
+    case IPCObject::IPC_DISCONNECTED:
+        status = tr("Disconnected.");
+        break;
+    case IPCObject::IPC_CONNECTING:
+        status = tr("Connecting...");
+        break;
+    case IPCObject::IPC_LOGGING_IN:
+        status = tr("Logging in...");
+        break;
+    case IPCObject::IPC_LOGIN_FAILED:
+        // Nobody typed a wrong password when none was ever given.
+        status = passwordGiven ? tr("Incorrect password.") : tr("Password required.");
+        break;
+    case IPCObject::IPC_LOGGED_IN:
+        status = tr("Logged in.");
+        break;
+    case IPCObject::IPC_READY:
+        status = tr("Ready.");
+        break;
+    }
+    // Empty until the session reports its first state; a state it does not
+    // know leaves the text as it was.
+    if (stateShown && !status.isNull()) {
+        offlinePanel.setStatusText(status);
+    }
+    retryButton.setText(state == IPCObject::IPC_LOGIN_FAILED ? tr("Try again") : tr("Retry now"));
+}
+
+void ZAVIGui::showDetail()
+{
+    switch (detail) {
+    case Detail::None:
+        break;
+    case Detail::PasswordDeclined:
+        offlinePanel.setDetailText(tr("No password was entered. Press Try again to log in."));
+        break;
+    case Detail::Error:
+        // The session's own words stay in the language they came in.
+        offlinePanel.setDetailText(tr("Error: %1").arg(errorText));
+        break;
+    }
+}
+
 void ZAVIGui::ipcChangedState(IPCObject::IPC_STATE state)
 {
     qCDebug(zaviSurface) << "ipc state=" << static_cast<int>(state);
+    stateShown = true;
+    showStateTexts(state);
     switch (state) {
     case IPCObject::IPC_DISCONNECTED:
-        offlinePanel.setStatusText(tr("Disconnected."));
         if (silentSeconds > 0) {
             // The session cut a silent unit: try again on the next tick
             // rather than after what is left of a whole attempt.
@@ -318,39 +398,29 @@ void ZAVIGui::ipcChangedState(IPCObject::IPC_STATE state)
         showSurface(false);
         break;
     case IPCObject::IPC_CONNECTING:
-        offlinePanel.setStatusText(tr("Connecting..."));
-        showSurface(false);
-        break;
     case IPCObject::IPC_LOGGING_IN:
-        offlinePanel.setStatusText(tr("Logging in..."));
+    case IPCObject::IPC_LOGGED_IN:
         showSurface(false);
         break;
     case IPCObject::IPC_LOGIN_FAILED:
-        // Nobody typed a wrong password when none was ever given.
-        offlinePanel.setStatusText(passwordGiven ? tr("Incorrect password.")
-                                                 : tr("Password required."));
         showSurface(false);
         retryTimer.stop();
         progressBar.setValue(progressBar.maximum());
         emit requestPassword(address, port);
         break;
-    case IPCObject::IPC_LOGGED_IN:
-        offlinePanel.setStatusText(tr("Logged in."));
-        showSurface(false);
-        break;
     case IPCObject::IPC_READY:
-        offlinePanel.setStatusText(tr("Ready."));
         retryTimer.stop();
         showSurface(true);
         break;
     }
-    retryButton.setText(state == IPCObject::IPC_LOGIN_FAILED ? tr("Try again") : tr("Retry now"));
     updateSummary();
 }
 
 void ZAVIGui::ipcError(QString text)
 {
-    offlinePanel.setDetailText(tr("Error: %1").arg(text));
+    detail = Detail::Error;
+    errorText = std::move(text);
+    showDetail();
 }
 
 void ZAVIGui::connectTimer()
@@ -368,7 +438,7 @@ void ZAVIGui::unitSilent(int seconds)
     silentSeconds = seconds;
     if (seconds > 0) {
         silenceMark.setArea(linesArea(*lines));
-        silenceMark.setText(tr("No data from the unit for %1 s").arg(seconds));
+        silenceMark.setText(IPCObject::silenceText(seconds));
     }
     silenceMark.setVisible(seconds > 0);
     updateSummary();

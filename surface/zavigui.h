@@ -1,11 +1,11 @@
 #pragma once
 
 #include "session/ipcobject.h"
+#include "settings/usersettings.h"
 #include "surface/customgraphicsview.h"
 #include "surface/items/offlinepanel.h"
 #include "surface/items/stalemark.h"
 #include "surface/items/unitbadge.h"
-#include "surface/usersettings.h"
 
 #include <QAction>
 #include <QGraphicsScene>
@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
+
+#include <memory>
 
 // The unit windows' debug lines; off by default like the session's.
 Q_DECLARE_LOGGING_CATEGORY(zaviSurface)
@@ -28,7 +30,6 @@ class Lines;
 class RingAlert;
 class SurfaceKeys;
 class Top;
-class UnitAccessibility;
 class UnitNotices;
 
 // The controller of one unit window: owns the unit's session and two
@@ -97,7 +98,9 @@ public:
     RingAlert* ringing() const { return ringAlert; }
     UnitNotices* unitNotices() const { return notices; }
     CallRecorder* callRecorder() const { return recorder; }
-    UnitAccessibility* accessibility() const { return access; }
+    // Takes a part built on top of this window from a layer above it (its
+    // accessibility), which reads the controllers and is deleted first.
+    void attach(std::unique_ptr<QObject> part);
 
 signals:
     // One of the unit's windows was closed by the user.
@@ -108,6 +111,9 @@ signals:
     // The user asked to set up this window's talent board ("Talent
     // board..." in the window's context menu).
     void talentBoardRequested();
+    // Every text above is in the language now installed; what lies above
+    // this layer (screen-reader support) names its parts again.
+    void retranslated();
 
 public slots:
     void saveGeometry();
@@ -116,8 +122,17 @@ public slots:
     void ipcError(QString);
     void connectTimer();
     void unitSilent(int seconds);
+    // Every text of the unit window in the language now installed: its
+    // own, its controllers', the painted items' and what screen readers
+    // read. Run when the surface view hears of a new language.
+    void retranslate();
 
 private:
+    void retranslateOwnTexts();
+    // The offline panel's status and the retry button for `state`, an
+    // IPC_STATE or -1 before the session has reported one.
+    void showStateTexts(int state);
+    void showDetail();
     void updateSummary();
     QString identityText() const;
 
@@ -147,6 +162,12 @@ private:
     // A password was typed or stored: a refusal then means a wrong one.
     bool passwordGiven = false;
     bool passwordCancelled = false;
+    // What the offline panel's second line says, kept so that it can be
+    // said again in another language.
+    enum class Detail { None, Error, PasswordDeclined };
+    Detail detail = Detail::None;
+    bool stateShown = false;
+    QString errorText;
     QString summary;
     QPalette palette;
     // The controllers of the surface scene. Owned; deleted first in the
@@ -163,7 +184,7 @@ private:
     CallRecorder* recorder = nullptr;
     // What screen readers find and hear; deleted first, as it reads
     // everything else.
-    UnitAccessibility* access = nullptr;
+    std::unique_ptr<QObject> attached;
     UserSettings settings;
     QString unitKey;
 };

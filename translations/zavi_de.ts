@@ -101,6 +101,20 @@
         <source>Wrong password</source>
         <translation>Falsches Passwort</translation>
     </message>
+    <message>
+        <source>Message to the studio chat</source>
+        <extracomment>Label of the talent board&apos;s field for a chat message from the host</extracomment>
+        <translation>Nachricht an den Studio-Chat</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <extracomment>Button of the talent board that sends the host&apos;s chat message</extracomment>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Not sent: the board may not write to the chat, or the unit is not connected.</source>
+        <translation>Nicht gesendet: Die Anzeige darf nicht in den Chat schreiben, oder das Gerät ist nicht verbunden.</translation>
+    </message>
 </context>
 <context>
     <name>BoardServer</name>
@@ -124,6 +138,34 @@
         <source>Cannot listen on %1 port %2.</source>
         <translation>Kann nicht an %1 Port %2 lauschen.</translation>
     </message>
+    <message>
+        <source>Cannot serve HTTPS on %1 port %2: is the port free, and does the key belong to the certificate?</source>
+        <translation>HTTPS auf %1 Port %2 nicht möglich: Ist der Port frei, und gehört der Schlüssel zum Zertifikat?</translation>
+    </message>
+    <message>
+        <source>HTTPS needs both a certificate and its key.</source>
+        <translation>HTTPS braucht ein Zertifikat und seinen Schlüssel.</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s Qt has no TLS library, so the board cannot use HTTPS.</source>
+        <translation>Qt hat auf diesem PC keine TLS-Bibliothek; die Anzeige kann kein HTTPS nutzen.</translation>
+    </message>
+    <message>
+        <source>Cannot read the certificate %1: %2</source>
+        <translation>Das Zertifikat %1 ist nicht lesbar: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the key %1: %2</source>
+        <translation>Der Schlüssel %1 ist nicht lesbar: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no certificate in PEM form.</source>
+        <translation>%1 enthält kein Zertifikat im PEM-Format.</translation>
+    </message>
+    <message>
+        <source>%1 holds no unencrypted RSA or EC key in PEM form.</source>
+        <translation>%1 enthält keinen unverschlüsselten RSA- oder EC-Schlüssel im PEM-Format.</translation>
+    </message>
 </context>
 <context>
     <name>CallLogModel</name>
@@ -133,7 +175,7 @@
     </message>
     <message>
         <source>Aired</source>
-        <translation>Gesendet</translation>
+        <translation>War auf Sendung</translation>
     </message>
     <message>
         <source>Answered</source>
@@ -246,20 +288,12 @@
         <source>The shared call log cannot be cleared: %1</source>
         <translation>Das gemeinsame Anrufprotokoll kann nicht geleert werden: %1</translation>
     </message>
-    <message>
-        <source>Shared log offline, 1 call waiting</source>
-        <translation>Gemeinsames Protokoll offline, 1 Anruf wartet</translation>
-    </message>
     <message numerus="yes">
         <source>Shared log offline, %n calls waiting</source>
         <translation>
             <numerusform>Gemeinsames Protokoll offline, %n Anruf wartet</numerusform>
             <numerusform>Gemeinsames Protokoll offline, %n Anrufe warten</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Shared log on %1, sending 1 call</source>
-        <translation>Gemeinsames Protokoll auf %1, 1 Anruf wird gesendet</translation>
     </message>
     <message numerus="yes">
         <source>Shared log on %1, sending %n calls</source>
@@ -271,6 +305,15 @@
     <message>
         <source>Shared log on %1</source>
         <translation>Gemeinsames Protokoll auf %1</translation>
+    </message>
+    <message>
+        <source>the server did not answer within %1 s</source>
+        <translation>der Server hat nicht innerhalb von %1 s geantwortet</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>shared log state: how it stands, then what is wrong</comment>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -289,14 +332,17 @@
     </message>
     <message>
         <source>Filter:</source>
+        <extracomment>Call Log window: the label of the text filter field</extracomment>
         <translation>Filter:</translation>
     </message>
     <message>
         <source>From:</source>
+        <extracomment>Call Log window: the label of the first day shown</extracomment>
         <translation>Von:</translation>
     </message>
     <message>
         <source>To:</source>
+        <extracomment>Call Log window: the label of the last day shown</extracomment>
         <translation>Bis:</translation>
     </message>
     <message>
@@ -317,7 +363,7 @@
     </message>
     <message>
         <source>Repeat caller</source>
-        <translation>Wiederholter Anrufer</translation>
+        <translation>Wiederanrufer</translation>
     </message>
     <message>
         <source>Select a line in a unit window.</source>
@@ -342,10 +388,6 @@
     <message>
         <source>Deletes every call in the log, after asking</source>
         <translation>Löscht nach Rückfrage alle Anrufe im Protokoll</translation>
-    </message>
-    <message>
-        <source> days</source>
-        <translation> Tage</translation>
     </message>
     <message>
         <source>Keep calls for:</source>
@@ -400,16 +442,8 @@
         <translation>gleicher Name und Ort oder gleicher Name an dieser Anlage</translation>
     </message>
     <message>
-        <source>once</source>
-        <translation>einmal</translation>
-    </message>
-    <message>
-        <source>%1 times</source>
-        <translation>%1-mal</translation>
-    </message>
-    <message>
         <source>%1: possible repeat caller. %2 has called %3 before (%4), last on %5</source>
-        <translation>%1: möglicherweise wiederholter Anrufer. %2 hat schon %3 angerufen (%4), zuletzt am %5</translation>
+        <translation>%1: möglicher Wiederanrufer. %2 hat schon %3 angerufen (%4), zuletzt am %5</translation>
     </message>
     <message>
         <source>, about %1</source>
@@ -449,11 +483,11 @@
     </message>
     <message>
         <source>Mood</source>
-        <translation>Stimmung</translation>
+        <translation>Laune</translation>
     </message>
     <message>
         <source>Rang</source>
-        <translation>Klingeln</translation>
+        <translation>Klingelte um</translation>
     </message>
     <message>
         <source>Answered</source>
@@ -461,11 +495,11 @@
     </message>
     <message>
         <source>On Air At</source>
-        <translation>Auf Sendung um</translation>
+        <translation>Auf Sendung ab</translation>
     </message>
     <message>
         <source>Off Air At</source>
-        <translation>Aus der Sendung um</translation>
+        <translation>Auf Sendung bis</translation>
     </message>
     <message>
         <source>Ended</source>
@@ -531,11 +565,29 @@
         <source>Seen By</source>
         <translation>Gesehen von</translation>
     </message>
+    <message numerus="yes">
+        <source> days</source>
+        <comment>after the number of days calls are kept</comment>
+        <extracomment>Call Log window: what follows the number of days calls are kept, space included</extracomment>
+        <translation>
+            <numerusform> Tag</numerusform>
+            <numerusform> Tage</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n times</source>
+        <extracomment>How often a caller called before: &quot;once&quot;, &quot;2 times&quot;</extracomment>
+        <translation>
+            <numerusform>einmal</numerusform>
+            <numerusform>%n-mal</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Chat</name>
     <message>
         <source>Send</source>
+        <extracomment>The chat&apos;s button that sends the typed message; not the AIR button</extracomment>
         <translation>Senden</translation>
     </message>
     <message>
@@ -614,6 +666,7 @@
     <name>IPCObject</name>
     <message>
         <source>No data from the unit for %1 s</source>
+        <extracomment>A unit that stopped sending; %1 is whole seconds, &quot;s&quot; their symbol</extracomment>
         <translation>Seit %1 s keine Daten von der Anlage</translation>
     </message>
 </context>
@@ -689,7 +742,7 @@
     </message>
     <message>
         <source>Caller&apos;s mood</source>
-        <translation>Stimmung des Anrufers</translation>
+        <translation>Laune des Anrufers</translation>
     </message>
     <message>
         <source>Screener&apos;s notes</source>
@@ -697,6 +750,7 @@
     </message>
     <message>
         <source>%1; select a line first</source>
+        <extracomment>Accessible description of a caller editor field: %1 its name</extracomment>
         <translation>%1; zuerst eine Leitung wählen</translation>
     </message>
     <message>
@@ -761,7 +815,7 @@
     </message>
     <message>
         <source>AIR: put line %1&apos;s call on air (studio surfaces only); pressed on a call on air, lock or unlock it there</source>
-        <translation>SENDEN: den Anruf auf Leitung %1 auf Sendung geben (nur Studioplätze); bei einem Anruf auf Sendung dort sperren oder entsperren</translation>
+        <translation>ON AIR: den Anruf auf Leitung %1 auf Sendung geben (nur Studioplätze); bei einem Anruf auf Sendung dort sperren oder entsperren</translation>
     </message>
     <message>
         <source>DROP: end line %1&apos;s call</source>
@@ -770,10 +824,6 @@
     <message>
         <source>%1, priority caller</source>
         <translation>%1, Vorrang-Anrufer</translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
     </message>
     <message>
         <source>red channel</source>
@@ -853,8 +903,8 @@
     <message>
         <source>AIR</source>
         <comment>lamp button</comment>
-        <extracomment>Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold</extracomment>
-        <translation>SENDEN</translation>
+        <extracomment>Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold; the studio&apos;s word for a call being broadcast, not the chat&apos;s Send</extracomment>
+        <translation>ON AIR</translation>
     </message>
     <message>
         <source>HOLD</source>
@@ -874,17 +924,17 @@
     <message>
         <source>ON AIR</source>
         <comment>state tag</comment>
-        <translation>AUF SEND.</translation>
+        <translation>SENDUNG</translation>
     </message>
     <message>
         <source>AIR RED</source>
         <comment>state tag</comment>
-        <translation>SEND. ROT</translation>
+        <translation>SDG. ROT</translation>
     </message>
     <message>
         <source>AIR BLUE</source>
         <comment>state tag</comment>
-        <translation>SEND. BLAU</translation>
+        <translation>SDG. BLAU</translation>
     </message>
     <message>
         <source>LOCKED</source>
@@ -900,6 +950,16 @@
         <source>HANDSET %1</source>
         <comment>state tag</comment>
         <translation>HÖRER %1</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a state in words, then its air channel</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>line tooltip: the caller&apos;s name, then location</comment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -1061,8 +1121,17 @@
         <translation>&amp;Sprache</translation>
     </message>
     <message>
-        <source>Open unit windows change language when opened again</source>
-        <translation>Offene Anlagenfenster wechseln die Sprache beim nächsten Öffnen</translation>
+        <source>Talent board...</source>
+        <extracomment>Main window button; sets up the talent board of the selected unit&apos;s window.</extracomment>
+        <translation>Moderatorenanzeige...</translation>
+    </message>
+    <message>
+        <source>Sets up the talent board of %1&apos;s window.</source>
+        <translation>Richtet die Moderatorenanzeige des Fensters von %1 ein.</translation>
+    </message>
+    <message>
+        <source>Connect the unit first: its window serves the board.</source>
+        <translation>Zuerst das Gerät verbinden: Sein Fenster stellt die Anzeige bereit.</translation>
     </message>
 </context>
 <context>
@@ -1200,6 +1269,10 @@
         <source>no such mode</source>
         <translation>kein solcher Modus</translation>
     </message>
+    <message>
+        <source>it was cleared up to %1, a time still to come, so that every new call would be refused; ask the administrator to correct cleared_before in zavi.schema_info</source>
+        <translation>es wurde bis %1 geleert, einen Zeitpunkt in der Zukunft, sodass jeder neue Anruf abgewiesen würde; bitten Sie den Administrator, cleared_before in zavi.schema_info zu berichtigen</translation>
+    </message>
 </context>
 <context>
     <name>SharedLogDialog</name>
@@ -1291,8 +1364,12 @@
 <context>
     <name>SharedLogSender</name>
     <message>
-        <source>the call log file cannot be read</source>
-        <translation>die Datei des Anrufprotokolls ist nicht lesbar</translation>
+        <source>the call log file cannot be read: %1</source>
+        <translation>die Datei des Anrufprotokolls ist nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>the call log file cannot be written: %1</source>
+        <translation>die Datei des Anrufprotokolls kann nicht geschrieben werden: %1</translation>
     </message>
 </context>
 <context>
@@ -1330,12 +1407,28 @@
         <translation>Verbindung zur Anlage verloren</translation>
     </message>
     <message>
-        <source>No data from the unit for %1 s</source>
-        <translation>Seit %1 s keine Daten von der Anlage</translation>
-    </message>
-    <message>
         <source>The unit sends again</source>
         <translation>Die Anlage sendet wieder</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Line %1, %2</source>
+        <translation>Leitung %1, %2</translation>
+    </message>
+    <message>
+        <source>Line %1 to the auto attendant</source>
+        <translation>Leitung %1 an die automatische Annahme</translation>
+    </message>
+    <message>
+        <source>Line %1 answered at %2</source>
+        <translation>Leitung %1 angenommen an %2</translation>
+    </message>
+    <message>
+        <source>Line %1 answered, %2</source>
+        <translation>Leitung %1 angenommen, %2</translation>
     </message>
 </context>
 <context>
@@ -1358,7 +1451,7 @@
     </message>
     <message>
         <source>R   AIR the selected line</source>
-        <translation>R   gewählte Leitung SENDEN</translation>
+        <translation>R   ON AIR: gewählte Leitung auf Sendung</translation>
     </message>
     <message>
         <source>D twice   DROP the selected line</source>
@@ -1451,6 +1544,65 @@
         <source>A board other browsers can reach needs a password: only a board on the loopback address (127.0.0.1) may go without one.</source>
         <translation>Eine Anzeige, die andere Browser erreichen, braucht ein Passwort: Nur eine Anzeige an der Loopback-Adresse (127.0.0.1) darf ohne sein.</translation>
     </message>
+    <message>
+        <source>PEM files (*.pem *.crt *.key);;All files (*)</source>
+        <translation>PEM-Dateien (*.pem *.crt *.key);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Let the host send studio &amp;chat from the board</source>
+        <translation>Moderation darf aus der Anzeige in den Studio-&amp;Chat senden</translation>
+    </message>
+    <message>
+        <source>HTTPS &amp;certificate:</source>
+        <translation>HTTPS-&amp;Zertifikat:</translation>
+    </message>
+    <message>
+        <source>HTTPS &amp;key:</source>
+        <translation>HTTPS-Sch&amp;lüssel:</translation>
+    </message>
+    <message>
+        <source>None: the board is served over plain HTTP</source>
+        <translation>Keines: Die Anzeige läuft über einfaches HTTP</translation>
+    </message>
+    <message>
+        <source>The certificate&apos;s unencrypted key (PEM)</source>
+        <translation>Der unverschlüsselte Schlüssel des Zertifikats (PEM)</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <extracomment>Opens a file chooser for the board&apos;s certificate
+----------
+Opens a file chooser for the board&apos;s key</extracomment>
+        <translation>Auswählen...</translation>
+    </message>
+    <message>
+        <source>Choose the certificate file</source>
+        <translation>Zertifikatsdatei auswählen</translation>
+    </message>
+    <message>
+        <source>Choose the key file</source>
+        <translation>Schlüsseldatei auswählen</translation>
+    </message>
+    <message>
+        <source>The one thing a browser may send: a chat message, as this window&apos;s chat sends it. No line is ever switched from the board.</source>
+        <translation>Das Einzige, was ein Browser senden darf: eine Chat-Nachricht, wie sie der Chat dieses Fensters sendet. Keine Leitung wird je von der Anzeige aus geschaltet.</translation>
+    </message>
+    <message>
+        <source>QR code of the board&apos;s address</source>
+        <translation>QR-Code der Adresse der Anzeige</translation>
+    </message>
+    <message>
+        <source>Point a tablet&apos;s or phone&apos;s camera here to open the board</source>
+        <translation>Die Kamera eines Tablets oder Telefons hierauf richten, um die Anzeige zu öffnen</translation>
+    </message>
+    <message>
+        <source>HTTPS needs both a certificate and its key.</source>
+        <translation>HTTPS braucht ein Zertifikat und seinen Schlüssel.</translation>
+    </message>
+    <message>
+        <source>Cannot read %1.</source>
+        <translation>%1 ist nicht lesbar.</translation>
+    </message>
 </context>
 <context>
     <name>TalentBoards</name>
@@ -1489,7 +1641,6 @@ STER</translation>
     </message>
     <message>
         <source>BUSY</source>
-        <extracomment>Surface header button: a round face about 38 px wide in Arial 10 bold; two lines fit</extracomment>
         <translation>BE-
 SETZT</translation>
     </message>
@@ -1517,19 +1668,18 @@ SETZT</translation>
     </message>
     <message>
         <source>Surfaces</source>
+        <extracomment>Unit window menu: which of the unit&apos;s surfaces (studio or screener desks) this window stands for</extracomment>
         <translation>Plätze</translation>
     </message>
     <message>
-        <source>%1: Unknown</source>
-        <translation>%1: Unbekannt</translation>
-    </message>
-    <message>
         <source>NONE: Studio</source>
-        <translation>KEIN: Studio</translation>
+        <extracomment>Surfaces menu entry: no surface of the unit, acting as a studio desk</extracomment>
+        <translation>KEINER: Studioplatz</translation>
     </message>
     <message>
         <source>NONE: Screener</source>
-        <translation>KEIN: Vorgespräch</translation>
+        <extracomment>Surfaces menu entry: no surface of the unit, acting as a screener desk</extracomment>
+        <translation>KEINER: Vorgesprächsplatz</translation>
     </message>
     <message>
         <source>AA: auto attendant on; press to turn it off</source>
@@ -1550,15 +1700,23 @@ BUSY</source>
         <translation>FREI: die freien Leitungen sind besetzt geschaltet; drücken, um wieder Anrufe anzunehmen</translation>
     </message>
     <message>
+        <source>%1: Unknown</source>
+        <comment>Surfaces menu entry: a desk of this number</comment>
+        <translation>%1: Unbekannt</translation>
+    </message>
+    <message>
         <source>%1: Studio</source>
-        <translation>%1: Studio</translation>
+        <comment>Surfaces menu entry: a desk of this number</comment>
+        <translation>%1: Studioplatz</translation>
     </message>
     <message>
         <source>%1: Screener</source>
-        <translation>%1: Vorgespräch</translation>
+        <comment>Surfaces menu entry: a desk of this number</comment>
+        <translation>%1: Vorgesprächsplatz</translation>
     </message>
     <message>
         <source>%1: Offline</source>
+        <comment>Surfaces menu entry: a desk of this number</comment>
         <translation>%1: Offline</translation>
     </message>
 </context>
@@ -1621,10 +1779,6 @@ BUSY</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
         <source>Line %1</source>
         <translation>Leitung %1</translation>
     </message>
@@ -1638,7 +1792,7 @@ BUSY</source>
     </message>
     <message>
         <source>mood %1</source>
-        <translation>Stimmung %1</translation>
+        <translation>Laune %1</translation>
     </message>
     <message>
         <source>utility line</source>
@@ -1647,26 +1801,6 @@ BUSY</source>
     <message>
         <source>less than a minute</source>
         <translation>weniger als eine Minute</translation>
-    </message>
-    <message>
-        <source>1 minute</source>
-        <translation>1 Minute</translation>
-    </message>
-    <message>
-        <source>%1 minutes</source>
-        <translation>%1 Minuten</translation>
-    </message>
-    <message>
-        <source>1 hour</source>
-        <translation>1 Stunde</translation>
-    </message>
-    <message>
-        <source>%1 hours</source>
-        <translation>%1 Stunden</translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <translation>%1 %2</translation>
     </message>
     <message>
         <source>Answer line %1</source>
@@ -1678,7 +1812,7 @@ BUSY</source>
     </message>
     <message>
         <source>Air line %1</source>
-        <translation>Leitung %1 senden</translation>
+        <translation>Leitung %1 auf Sendung geben</translation>
     </message>
     <message>
         <source>Drop line %1</source>
@@ -1694,7 +1828,7 @@ BUSY</source>
     </message>
     <message>
         <source>Un-busy</source>
-        <translation>Frei</translation>
+        <translation>Besetzt aufheben</translation>
     </message>
     <message>
         <source>Priority</source>
@@ -1705,12 +1839,45 @@ BUSY</source>
         <translation>AA, automatische Annahme</translation>
     </message>
     <message>
+        <source>%1, %2</source>
+        <comment>accessible name of a unit window: its title, then which unit and user</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a duration: the hours, then the minutes</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
         <source>%1; %2</source>
+        <comment>accessible description of a lamp button: its lamp, then what it does</comment>
         <translation>%1; %2</translation>
     </message>
     <message>
+        <source>%1 %2</source>
+        <comment>connection state read by screen readers: the status, then its detail</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
         <source>%1: %2</source>
+        <comment>connection state read by screen readers: which unit and user, then how the connection stands</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <extracomment>How long a call has lasted, read by screen readers</extracomment>
+        <translation>
+            <numerusform>%n Minute</numerusform>
+            <numerusform>%n Minuten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours</source>
+        <extracomment>How long a call has lasted, read by screen readers</extracomment>
+        <translation>
+            <numerusform>%n Stunde</numerusform>
+            <numerusform>%n Stunden</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1792,10 +1959,6 @@ BUSY</source>
     <message>
         <source>Error: %1</source>
         <translation>Fehler: %1</translation>
-    </message>
-    <message>
-        <source>No data from the unit for %1 s</source>
-        <translation>Seit %1 s keine Daten von der Anlage</translation>
     </message>
     <message>
         <source>%1 at %2</source>

@@ -101,6 +101,20 @@
         <source>Wrong password</source>
         <translation>Contraseña incorrecta</translation>
     </message>
+    <message>
+        <source>Message to the studio chat</source>
+        <extracomment>Label of the talent board&apos;s field for a chat message from the host</extracomment>
+        <translation>Mensaje al chat del estudio</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <extracomment>Button of the talent board that sends the host&apos;s chat message</extracomment>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Not sent: the board may not write to the chat, or the unit is not connected.</source>
+        <translation>No enviado: la pantalla no puede escribir en el chat o la unidad no está conectada.</translation>
+    </message>
 </context>
 <context>
     <name>BoardServer</name>
@@ -123,6 +137,34 @@
     <message>
         <source>Cannot listen on %1 port %2.</source>
         <translation>No se puede escuchar en %1 puerto %2.</translation>
+    </message>
+    <message>
+        <source>Cannot serve HTTPS on %1 port %2: is the port free, and does the key belong to the certificate?</source>
+        <translation>No se puede servir HTTPS en %1 puerto %2: ¿está libre el puerto y pertenece la clave al certificado?</translation>
+    </message>
+    <message>
+        <source>HTTPS needs both a certificate and its key.</source>
+        <translation>HTTPS necesita un certificado y su clave.</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s Qt has no TLS library, so the board cannot use HTTPS.</source>
+        <translation>El Qt de este PC no tiene biblioteca TLS; la pantalla no puede usar HTTPS.</translation>
+    </message>
+    <message>
+        <source>Cannot read the certificate %1: %2</source>
+        <translation>No se puede leer el certificado %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the key %1: %2</source>
+        <translation>No se puede leer la clave %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no certificate in PEM form.</source>
+        <translation>%1 no contiene ningún certificado en formato PEM.</translation>
+    </message>
+    <message>
+        <source>%1 holds no unencrypted RSA or EC key in PEM form.</source>
+        <translation>%1 no contiene ninguna clave RSA o EC sin cifrar en formato PEM.</translation>
     </message>
 </context>
 <context>
@@ -246,20 +288,12 @@
         <source>The shared call log cannot be cleared: %1</source>
         <translation>El registro de llamadas compartido no se puede vaciar: %1</translation>
     </message>
-    <message>
-        <source>Shared log offline, 1 call waiting</source>
-        <translation>Registro compartido sin conexión, 1 llamada en espera</translation>
-    </message>
     <message numerus="yes">
         <source>Shared log offline, %n calls waiting</source>
         <translation>
             <numerusform>Registro compartido sin conexión, %n llamada en espera</numerusform>
             <numerusform>Registro compartido sin conexión, %n llamadas en espera</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Shared log on %1, sending 1 call</source>
-        <translation>Registro compartido en %1, enviando 1 llamada</translation>
     </message>
     <message numerus="yes">
         <source>Shared log on %1, sending %n calls</source>
@@ -271,6 +305,15 @@
     <message>
         <source>Shared log on %1</source>
         <translation>Registro compartido en %1</translation>
+    </message>
+    <message>
+        <source>the server did not answer within %1 s</source>
+        <translation>el servidor no respondió en %1 s</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>shared log state: how it stands, then what is wrong</comment>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -289,14 +332,17 @@
     </message>
     <message>
         <source>Filter:</source>
+        <extracomment>Call Log window: the label of the text filter field</extracomment>
         <translation>Filtro:</translation>
     </message>
     <message>
         <source>From:</source>
+        <extracomment>Call Log window: the label of the first day shown</extracomment>
         <translation>Desde:</translation>
     </message>
     <message>
         <source>To:</source>
+        <extracomment>Call Log window: the label of the last day shown</extracomment>
         <translation>Hasta:</translation>
     </message>
     <message>
@@ -317,7 +363,7 @@
     </message>
     <message>
         <source>Repeat caller</source>
-        <translation>Oyente que repite</translation>
+        <translation>Oyente recurrente</translation>
     </message>
     <message>
         <source>Select a line in a unit window.</source>
@@ -342,10 +388,6 @@
     <message>
         <source>Deletes every call in the log, after asking</source>
         <translation>Borra todas las llamadas del registro, tras preguntar</translation>
-    </message>
-    <message>
-        <source> days</source>
-        <translation> días</translation>
     </message>
     <message>
         <source>Keep calls for:</source>
@@ -400,16 +442,8 @@
         <translation>el mismo nombre y lugar, o el mismo nombre en este equipo</translation>
     </message>
     <message>
-        <source>once</source>
-        <translation>una vez</translation>
-    </message>
-    <message>
-        <source>%1 times</source>
-        <translation>%1 veces</translation>
-    </message>
-    <message>
         <source>%1: possible repeat caller. %2 has called %3 before (%4), last on %5</source>
-        <translation>%1: posible oyente que repite. %2 ya ha llamado %3 (%4), la última el %5</translation>
+        <translation>%1: posible oyente recurrente. %2 ya ha llamado %3 (%4), la última el %5</translation>
     </message>
     <message>
         <source>, about %1</source>
@@ -531,11 +565,29 @@
         <source>Seen By</source>
         <translation>Visto por</translation>
     </message>
+    <message numerus="yes">
+        <source> days</source>
+        <comment>after the number of days calls are kept</comment>
+        <extracomment>Call Log window: what follows the number of days calls are kept, space included</extracomment>
+        <translation>
+            <numerusform> día</numerusform>
+            <numerusform> días</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n times</source>
+        <extracomment>How often a caller called before: &quot;once&quot;, &quot;2 times&quot;</extracomment>
+        <translation>
+            <numerusform>una vez</numerusform>
+            <numerusform>%n veces</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Chat</name>
     <message>
         <source>Send</source>
+        <extracomment>The chat&apos;s button that sends the typed message; not the AIR button</extracomment>
         <translation>Enviar</translation>
     </message>
     <message>
@@ -614,6 +666,7 @@
     <name>IPCObject</name>
     <message>
         <source>No data from the unit for %1 s</source>
+        <extracomment>A unit that stopped sending; %1 is whole seconds, &quot;s&quot; their symbol</extracomment>
         <translation>Sin datos del equipo desde hace %1 s</translation>
     </message>
 </context>
@@ -697,6 +750,7 @@
     </message>
     <message>
         <source>%1; select a line first</source>
+        <extracomment>Accessible description of a caller editor field: %1 its name</extracomment>
         <translation>%1; selecciona antes una línea</translation>
     </message>
     <message>
@@ -770,10 +824,6 @@
     <message>
         <source>%1, priority caller</source>
         <translation>%1, oyente prioritario</translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
     </message>
     <message>
         <source>red channel</source>
@@ -853,7 +903,7 @@
     <message>
         <source>AIR</source>
         <comment>lamp button</comment>
-        <extracomment>Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold</extracomment>
+        <extracomment>Lamp button on each line of the surface: an oval face about 46 px wide, Arial 8 bold; the studio&apos;s word for a call being broadcast, not the chat&apos;s Send</extracomment>
         <translation>AIRE</translation>
     </message>
     <message>
@@ -901,6 +951,16 @@
         <comment>state tag</comment>
         <translation>AURIC. %1</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a state in words, then its air channel</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>line tooltip: the caller&apos;s name, then location</comment>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>LinePanel</name>
@@ -922,7 +982,7 @@
     </message>
     <message>
         <source>Line Busied Out</source>
-        <translation>Línea en ocupado</translation>
+        <translation>Línea ocupada (forzada)</translation>
     </message>
     <message>
         <source>Ringing</source>
@@ -970,7 +1030,7 @@
     </message>
     <message>
         <source>Busied Out (Remote)</source>
-        <translation>En ocupado (en remoto)</translation>
+        <translation>Ocupada, forzada (en remoto)</translation>
     </message>
     <message>
         <source>Not Installed</source>
@@ -1061,8 +1121,17 @@
         <translation>&amp;Idioma</translation>
     </message>
     <message>
-        <source>Open unit windows change language when opened again</source>
-        <translation>Las ventanas de equipo abiertas cambian de idioma al volver a abrirlas</translation>
+        <source>Talent board...</source>
+        <extracomment>Main window button; sets up the talent board of the selected unit&apos;s window.</extracomment>
+        <translation>Pantalla del presentador...</translation>
+    </message>
+    <message>
+        <source>Sets up the talent board of %1&apos;s window.</source>
+        <translation>Configura la pantalla del presentador de la ventana de %1.</translation>
+    </message>
+    <message>
+        <source>Connect the unit first: its window serves the board.</source>
+        <translation>Conecte primero la unidad: su ventana sirve la pantalla.</translation>
     </message>
 </context>
 <context>
@@ -1200,6 +1269,10 @@
         <source>no such mode</source>
         <translation>no existe ese modo</translation>
     </message>
+    <message>
+        <source>it was cleared up to %1, a time still to come, so that every new call would be refused; ask the administrator to correct cleared_before in zavi.schema_info</source>
+        <translation>se vació hasta %1, un momento aún por llegar, de modo que se rechazaría toda llamada nueva; pida al administrador que corrija cleared_before en zavi.schema_info</translation>
+    </message>
 </context>
 <context>
     <name>SharedLogDialog</name>
@@ -1281,7 +1354,7 @@
     </message>
     <message>
         <source>Give the server, the database and the user.</source>
-        <translation>Indique el servidor, la base de datos y el usuario.</translation>
+        <translation>Indica el servidor, la base de datos y el usuario.</translation>
     </message>
     <message>
         <source>The password cannot be stored protected, so it was not stored. It is used until the program ends.</source>
@@ -1291,8 +1364,12 @@
 <context>
     <name>SharedLogSender</name>
     <message>
-        <source>the call log file cannot be read</source>
-        <translation>no se puede leer el archivo del registro de llamadas</translation>
+        <source>the call log file cannot be read: %1</source>
+        <translation>no se puede leer el archivo del registro de llamadas: %1</translation>
+    </message>
+    <message>
+        <source>the call log file cannot be written: %1</source>
+        <translation>no se puede escribir el archivo del registro de llamadas: %1</translation>
     </message>
 </context>
 <context>
@@ -1330,12 +1407,28 @@
         <translation>Conexión con el equipo perdida</translation>
     </message>
     <message>
-        <source>No data from the unit for %1 s</source>
-        <translation>Sin datos del equipo desde hace %1 s</translation>
-    </message>
-    <message>
         <source>The unit sends again</source>
         <translation>El equipo vuelve a enviar</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Line %1, %2</source>
+        <translation>Línea %1, %2</translation>
+    </message>
+    <message>
+        <source>Line %1 to the auto attendant</source>
+        <translation>Línea %1 a la atención automática</translation>
+    </message>
+    <message>
+        <source>Line %1 answered at %2</source>
+        <translation>Línea %1 atendida en %2</translation>
+    </message>
+    <message>
+        <source>Line %1 answered, %2</source>
+        <translation>Línea %1 atendida, %2</translation>
     </message>
 </context>
 <context>
@@ -1366,7 +1459,7 @@
     </message>
     <message>
         <source>N   NEXT to air</source>
-        <translation>N   SIGUIENTE al aire</translation>
+        <translation>N   SIGUE: el prioritario al aire</translation>
     </message>
     <message>
         <source>S   Surfaces menu</source>
@@ -1451,6 +1544,65 @@
         <source>A board other browsers can reach needs a password: only a board on the loopback address (127.0.0.1) may go without one.</source>
         <translation>Una pantalla a la que llegan otros navegadores necesita contraseña: solo una pantalla en la dirección loopback (127.0.0.1) puede ir sin ella.</translation>
     </message>
+    <message>
+        <source>PEM files (*.pem *.crt *.key);;All files (*)</source>
+        <translation>Archivos PEM (*.pem *.crt *.key);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Let the host send studio &amp;chat from the board</source>
+        <translation>Permitir al presentador enviar al &amp;chat del estudio desde la pantalla</translation>
+    </message>
+    <message>
+        <source>HTTPS &amp;certificate:</source>
+        <translation>&amp;Certificado HTTPS:</translation>
+    </message>
+    <message>
+        <source>HTTPS &amp;key:</source>
+        <translation>C&amp;lave HTTPS:</translation>
+    </message>
+    <message>
+        <source>None: the board is served over plain HTTP</source>
+        <translation>Ninguno: la pantalla se sirve por HTTP simple</translation>
+    </message>
+    <message>
+        <source>The certificate&apos;s unencrypted key (PEM)</source>
+        <translation>La clave sin cifrar del certificado (PEM)</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <extracomment>Opens a file chooser for the board&apos;s certificate
+----------
+Opens a file chooser for the board&apos;s key</extracomment>
+        <translation>Elegir...</translation>
+    </message>
+    <message>
+        <source>Choose the certificate file</source>
+        <translation>Elegir el archivo del certificado</translation>
+    </message>
+    <message>
+        <source>Choose the key file</source>
+        <translation>Elegir el archivo de la clave</translation>
+    </message>
+    <message>
+        <source>The one thing a browser may send: a chat message, as this window&apos;s chat sends it. No line is ever switched from the board.</source>
+        <translation>Lo único que un navegador puede enviar: un mensaje de chat, como lo envía el chat de esta ventana. Ninguna línea se conmuta nunca desde la pantalla.</translation>
+    </message>
+    <message>
+        <source>QR code of the board&apos;s address</source>
+        <translation>Código QR de la dirección de la pantalla</translation>
+    </message>
+    <message>
+        <source>Point a tablet&apos;s or phone&apos;s camera here to open the board</source>
+        <translation>Apunte aquí la cámara de una tableta o un teléfono para abrir la pantalla</translation>
+    </message>
+    <message>
+        <source>HTTPS needs both a certificate and its key.</source>
+        <translation>HTTPS necesita un certificado y su clave.</translation>
+    </message>
+    <message>
+        <source>Cannot read %1.</source>
+        <translation>No se puede leer %1.</translation>
+    </message>
 </context>
 <context>
     <name>TalentBoards</name>
@@ -1488,12 +1640,11 @@
     </message>
     <message>
         <source>BUSY</source>
-        <extracomment>Surface header button: a round face about 38 px wide in Arial 10 bold; two lines fit</extracomment>
         <translation>OCUP.</translation>
     </message>
     <message>
         <source>BUSY: busy out the idle lines, so new callers hear busy</source>
-        <translation>OCUP.: poner en ocupado las líneas libres, para que quien llame oiga ocupado</translation>
+        <translation>OCUP.: marcar como ocupadas las líneas libres, para que los oyentes nuevos oigan ocupado</translation>
     </message>
     <message>
         <source>PRIO</source>
@@ -1515,18 +1666,17 @@
     </message>
     <message>
         <source>Surfaces</source>
+        <extracomment>Unit window menu: which of the unit&apos;s surfaces (studio or screener desks) this window stands for</extracomment>
         <translation>Puestos</translation>
     </message>
     <message>
-        <source>%1: Unknown</source>
-        <translation>%1: Desconocido</translation>
-    </message>
-    <message>
         <source>NONE: Studio</source>
+        <extracomment>Surfaces menu entry: no surface of the unit, acting as a studio desk</extracomment>
         <translation>NINGUNO: Estudio</translation>
     </message>
     <message>
         <source>NONE: Screener</source>
+        <extracomment>Surfaces menu entry: no surface of the unit, acting as a screener desk</extracomment>
         <translation>NINGUNO: Filtro</translation>
     </message>
     <message>
@@ -1545,18 +1695,26 @@ BUSY</source>
     </message>
     <message>
         <source>UN-BUSY: the idle lines are busied out; press to take calls again</source>
-        <translation>LIBRE: las líneas libres están en ocupado; pulsa para volver a recibir llamadas</translation>
+        <translation>LIBRE: las líneas libres están marcadas como ocupadas; pulsa para volver a recibir llamadas</translation>
+    </message>
+    <message>
+        <source>%1: Unknown</source>
+        <comment>Surfaces menu entry: a desk of this number</comment>
+        <translation>%1: Desconocido</translation>
     </message>
     <message>
         <source>%1: Studio</source>
+        <comment>Surfaces menu entry: a desk of this number</comment>
         <translation>%1: Estudio</translation>
     </message>
     <message>
         <source>%1: Screener</source>
+        <comment>Surfaces menu entry: a desk of this number</comment>
         <translation>%1: Filtro</translation>
     </message>
     <message>
         <source>%1: Offline</source>
+        <comment>Surfaces menu entry: a desk of this number</comment>
         <translation>%1: Desconectado</translation>
     </message>
 </context>
@@ -1619,10 +1777,6 @@ BUSY</source>
         <translation>Puestos</translation>
     </message>
     <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
         <source>Line %1</source>
         <translation>Línea %1</translation>
     </message>
@@ -1647,26 +1801,6 @@ BUSY</source>
         <translation>menos de un minuto</translation>
     </message>
     <message>
-        <source>1 minute</source>
-        <translation>1 minuto</translation>
-    </message>
-    <message>
-        <source>%1 minutes</source>
-        <translation>%1 minutos</translation>
-    </message>
-    <message>
-        <source>1 hour</source>
-        <translation>1 hora</translation>
-    </message>
-    <message>
-        <source>%1 hours</source>
-        <translation>%1 horas</translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <translation>%1 %2</translation>
-    </message>
-    <message>
         <source>Answer line %1</source>
         <translation>Atender línea %1</translation>
     </message>
@@ -1684,7 +1818,7 @@ BUSY</source>
     </message>
     <message>
         <source>Next</source>
-        <translation>Siguiente</translation>
+        <translation>Sigue</translation>
     </message>
     <message>
         <source>Busy</source>
@@ -1692,7 +1826,7 @@ BUSY</source>
     </message>
     <message>
         <source>Un-busy</source>
-        <translation>Libre</translation>
+        <translation>Quitar ocupado</translation>
     </message>
     <message>
         <source>Priority</source>
@@ -1703,12 +1837,45 @@ BUSY</source>
         <translation>AA, atención automática</translation>
     </message>
     <message>
+        <source>%1, %2</source>
+        <comment>accessible name of a unit window: its title, then which unit and user</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a duration: the hours, then the minutes</comment>
+        <translation>%1 y %2</translation>
+    </message>
+    <message>
         <source>%1; %2</source>
+        <comment>accessible description of a lamp button: its lamp, then what it does</comment>
         <translation>%1; %2</translation>
     </message>
     <message>
+        <source>%1 %2</source>
+        <comment>connection state read by screen readers: the status, then its detail</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
         <source>%1: %2</source>
+        <comment>connection state read by screen readers: which unit and user, then how the connection stands</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <extracomment>How long a call has lasted, read by screen readers</extracomment>
+        <translation>
+            <numerusform>%n minuto</numerusform>
+            <numerusform>%n minutos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours</source>
+        <extracomment>How long a call has lasted, read by screen readers</extracomment>
+        <translation>
+            <numerusform>%n hora</numerusform>
+            <numerusform>%n horas</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1790,10 +1957,6 @@ BUSY</source>
     <message>
         <source>Error: %1</source>
         <translation>Error: %1</translation>
-    </message>
-    <message>
-        <source>No data from the unit for %1 s</source>
-        <translation>Sin datos del equipo desde hace %1 s</translation>
     </message>
     <message>
         <source>%1 at %2</source>

@@ -1,6 +1,7 @@
 // The talent board's page: draws what the program sends over WebSocket and
-// never sends anything but a password or a token. Every text from the unit
-// goes in as text, never as markup.
+// sends nothing but a password or a token and, where the unit window's user
+// allowed it, the host's chat message. Every text from the unit goes in as
+// text, never as markup.
 'use strict';
 
 (function () {
@@ -47,6 +48,12 @@
     put('password-label', 'password');
     put('open', 'open');
     put('refused', 'refused');
+    put('say-send', 'send');
+    put('say-refused', 'chatRefused');
+    if (t.say) {
+      $('say-text').setAttribute('aria-label', t.say);
+      $('say-text').placeholder = t.say;
+    }
     if (t.title) document.title = t.title;
   }
 
@@ -191,6 +198,7 @@
     switch (message.type) {
       case 'hello':
         setTexts(message.texts);
+        $('say').hidden = !message.chatAllowed;
         if (message.language) document.documentElement.lang = message.language;
         if (message.needsPassword) {
           const token = sessionStorage.getItem(tokenKey);
@@ -200,6 +208,15 @@
             showLogin(false);
           }
         }
+        break;
+      case 'texts':
+        setTexts(message.texts);
+        if (message.language) document.documentElement.lang = message.language;
+        renderUnit();
+        checkStale();
+        break;
+      case 'chatRefused':
+        $('say-refused').hidden = false;
         break;
       case 'refused':
         sessionStorage.removeItem(tokenKey);
@@ -239,7 +256,9 @@
   }
 
   function connect(port) {
-    const socket = new WebSocket('ws://' + location.hostname + ':' + port + '/');
+    // The page's own scheme: a board served over HTTPS speaks WSS.
+    const scheme = location.protocol === 'https:' ? 'wss://' : 'ws://';
+    const socket = new WebSocket(scheme + location.hostname + ':' + port + '/');
     board.socket = socket;
     socket.onopen = () => { board.open = true; };
     socket.onmessage = (event) => receive(JSON.parse(event.data));
@@ -258,6 +277,15 @@
     $('open').disabled = true;
     $('refused').hidden = true;
     board.socket.send(JSON.stringify({ type: 'auth', password: $('password').value }));
+  });
+
+  $('say').addEventListener('submit', (event) => {
+    event.preventDefault();
+    const text = $('say-text').value;
+    if (!board.socket || !board.open || !text) return;
+    $('say-refused').hidden = true;
+    board.socket.send(JSON.stringify({ type: 'chat', text: text }));
+    $('say-text').value = '';
   });
 
   $('address').textContent = location.href;

@@ -322,7 +322,15 @@ void LinePanel::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
 
     const int textSize = large ? 18 : 12;
     painter->setFont(arial(textSize, true));
-    drawTextIn(painter, exposed, headlineRegion(large), Qt::AlignLeft | Qt::AlignTop, headline);
+    // A name too long for its box ends in an ellipsis, as the detail does,
+    // rather than being cut through a letter; tooltip and screen reader keep
+    // it whole.
+    const QRectF headlineBox = headlineRegion(large);
+    if (!headline.isEmpty() && exposed.intersects(textArea(headlineBox))) {
+        drawTextIn(
+            painter, exposed, headlineBox, Qt::AlignLeft | Qt::AlignTop,
+            painter->fontMetrics().elidedText(headline, Qt::ElideRight, int(headlineBox.width())));
+    }
     // The tag takes the start of the detail row, the detail what is left.
     QRectF detailBox = detailRegion(large);
     if (!stateTag.isEmpty() && exposed.intersects(textArea(detailBox))) {

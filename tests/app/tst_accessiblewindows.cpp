@@ -5,12 +5,14 @@
 #include "lines/lines.h"
 #include "surface/chat.h"
 #include "surface/infoedit.h"
-#include "surface/unitaccessibility.h"
+#include "accessibility/unitaccessibility.h"
 #include "surface/zavigui.h"
 #include "tests/support/fakeunit.h"
 #include "tests/support/storedunits.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -140,6 +142,19 @@ void TestAccessibleWindows::controlsAreNamedAndTabFollowsTheLayout()
         QVERIFY2(!readBefore(placeOf(order.at(i)), placeOf(order.at(i - 1))),
                  qPrintable(QStringLiteral("Tab goes from %1 back to %2")
                                 .arg(label(order.at(i - 1)), label(order.at(i)))));
+    }
+    // Tab leaves every control: a table at once, not cell by cell; a date
+    // after its day, month and year.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    for (QWidget* control : order) {
+        control->setFocus(Qt::TabFocusReason);
+        const int allowed = qobject_cast<QAbstractItemView*>(control) ? 1 : 3;
+        for (int i = 0; i < allowed && QApplication::focusWidget() == control; ++i) {
+            QTest::keyClick(control, Qt::Key_Tab);
+        }
+        QVERIFY2(QApplication::focusWidget() != control,
+                 qPrintable(label(control) + " keeps the Tab key"));
     }
 }
 

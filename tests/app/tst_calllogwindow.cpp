@@ -6,6 +6,7 @@
 
 #include "tests/support/fakeunit.h"
 #include "tests/support/modalanswer.h"
+#include "tests/support/postgresserver.h"
 #include "tests/support/storedunits.h"
 
 #include <QApplication>
@@ -24,9 +25,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -184,6 +187,9 @@ private slots:
     void repeatCallerPanel();
     void repeatCallerByNameAlone();
     void retentionSetting();
+    void timeColumnHoldsTheLongestTime_data();
+    void timeColumnHoldsTheLongestTime();
+    void sharedHistoryFollowsTheFile();
 
     void mainWindowPrunesAtStartAndOpensTheLog();
     void mainWindowSaysWhenTheLogIsUnusable();
@@ -193,6 +199,7 @@ private:
     void seed();
 
     QTemporaryDir home;
+    QTranslator english;
     std::unique_ptr<CallLogStore> store;
     std::unique_ptr<CallLogWindow> window;
     qint64 annNow = 0;
@@ -211,6 +218,10 @@ void TestCallLogWindow::initTestCase()
     // The window shows times as the program's language writes them; these
     // tests read them as a British studio does, whatever the machine's.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    // And with English's plural forms ("once", "2 times"), as the program
+    // installs them.
+    QVERIFY(english.load(QStringLiteral(":/i18n/zavi_en.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&english));
 }
 
 void TestCallLogWindow::init()
@@ -229,6 +240,40 @@ void TestCallLogWindow::cleanup()
 {
     window.reset();
     store.reset();
+}
+
+void TestCallLogWindow::timeColumnHoldsTheLongestTime_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("English, AM/PM") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("Spanish") << QLocale(QLocale::Spanish, QLocale::Spain);
+}
+
+// The widest time a day can give, evening and morning, fits its column on
+// one line: neither cut short nor wrapped.
+void TestCallLogWindow::timeColumnHoldsTheLongestTime()
+{
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+    CallLogWindow shown(store.get());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QTableView* view = shown.table();
+    const QFontMetrics metrics(view->font());
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    QLocale::setDefault(locale);
+    QStringList times;
+    for (const int hour : {10, 22}) {
+        const QDateTime late(QDate(2026, 12, 28), QTime(hour, 58, 58));
+        times.append(CallLogModel::readableTime(late.toMSecsSinceEpoch()));
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    for (const QString& text : std::as_const(times)) {
+        QVERIFY2(metrics.horizontalAdvance(text) + 2 * margin <=
+                     view->columnWidth(CallLogModel::Time),
+                 qPrintable(QStringLiteral("%1 in %2 px").arg(text).arg(
+                     view->columnWidth(CallLogModel::Time))));
+    }
 }
 
 void TestCallLogWindow::seed()
@@ -723,6 +768,58 @@ void TestCallLogWindow::retentionSetting()
         QCOMPARE(CallLogWindow::retentionDays(), 90);
     }
     settings.remove(QStringLiteral("callLogRetentionDays"));
+}
+
+void TestCallLogWindow::sharedHistoryFollowsTheFile()
+{
+    // GIVEN a station's shared log on a real server, where another PC
+    // recorded Zed's call
+    PostgresServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY2(server.psql(QStringLiteral("postgres"),
+                         QStringLiteral("CREATE ROLE zavi_log LOGIN PASSWORD 'pw';\n"
+                                        "CREATE DATABASE zavi OWNER zavi_log;\n"
+                                        "\\c zavi\n"
+                                        "CREATE SCHEMA zavi AUTHORIZATION zavi_log;\n")),
+             qPrintable(server.errorString()));
+    SharedLogSettings shared;
+    shared.enabled = true;
+    shared.host = server.host();
+    shared.port = server.port();
+    shared.database = QStringLiteral("zavi");
+    shared.user = QStringLiteral("zavi_log");
+    shared.password = QStringLiteral("pw");
+    shared.sslMode = QStringLiteral("disable");
+    CallLogStore other(home.filePath(QStringLiteral("other-pc.sqlite")));
+    addCall(other, todayAt(0, 6), 2, "Zed Other", "Tulsa", "Ferries", 0, 0);
+    other.setShared(shared);
+    QVERIFY(QTest::qWaitFor([&other] { return other.allSent(); }, 60000));
+
+    // WHEN this PC's log moves to the shared log
+    store->setShared(shared);
+    // THEN the window shows this PC's calls, and the station's once the
+    // server answers
+    QTRY_VERIFY_WITH_TIMEOUT(
+        column(window->table(), CallLogModel::Name).contains(QStringLiteral("Zed Other")), 60000);
+    QVERIFY(column(window->table(), CallLogModel::Name).contains(QStringLiteral("Bob Jones")));
+    // and the repeat panel answers from the file at once, then from the
+    // station's history
+    window->showCaller(QStringLiteral("studio:8080"), 4, QStringLiteral("Zed Other"),
+                       QStringLiteral("Tulsa"), 0);
+    QVERIFY2(window->repeatSummary()->text().contains(QStringLiteral("has not called before")),
+             qPrintable(window->repeatSummary()->text()));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window->repeatSummary()->text().contains(QStringLiteral("has called once before")), 60000);
+
+    // WHEN the window is hidden THEN a caller shown asks the server nothing
+    window->hide();
+    QSignalSpy answered(store.get(), &CallLogStore::earlierCallsRead);
+    window->showCaller(QStringLiteral("studio:8080"), 4, QStringLiteral("Ann Smith"),
+                       QStringLiteral("Tulsa"), annNow);
+    QTest::qWait(1000);
+    QVERIFY(answered.isEmpty());
+    store->setShared(SharedLogSettings());
+    other.setShared(SharedLogSettings());
 }
 
 void TestCallLogWindow::mainWindowPrunesAtStartAndOpensTheLog()

@@ -6,10 +6,10 @@
 #include "calllog/calllogmodel.h"
 #include "lines/line.h"
 #include "lines/lines.h"
+#include "settings/usersettings.h"
 #include "surface/infoedit.h"
 #include "surface/items/infopanel.h"
 #include "surface/top.h"
-#include "surface/usersettings.h"
 #include "surface/zavigui.h"
 
 #include <QAction>
@@ -147,7 +147,7 @@ void tst_LanguageChoice::unitWindowReadsGerman()
     QCOMPARE(gui.surfaceController()->busyOutButton()->label(), QStringLiteral("BE-\nSETZT"));
     Line* line = gui.linesController()->line(0);
     QCOMPARE(line->answerLamp()->label(), QStringLiteral("ANNEHM."));
-    QCOMPARE(line->airLamp()->label(), QStringLiteral("SENDEN"));
+    QCOMPARE(line->airLamp()->label(), QStringLiteral("ON AIR"));
     // A title is shown translated; the unit's own word is what it matches.
     line->updateStatus(QStringLiteral("ringing"), false, false, false, 1, 0, false, 0);
     QCOMPARE(line->stateWords(), QStringLiteral("Klingelt"));

@@ -5,6 +5,7 @@
 #include "tests/support/modalanswer.h"
 #include "tests/support/storedunits.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -62,6 +63,8 @@ private slots:
     void add_data();
     void add();
     void textsAreTranslatedInTheirClassContext();
+    void everyColumnInSightInEveryLanguage_data();
+    void everyColumnInSightInEveryLanguage();
     void destructionSavesThenReleasesWidgetsBeforeModel();
     void ringNotificationSwitchIsKept();
     // Last: closing quits the application's event loops for good.
@@ -183,7 +186,9 @@ void TestMainWindow::windowAndTable()
     showWindow();
     QCOMPARE(window->objectName(), QStringLiteral("MainWindow"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Orvane ZAVI Desktop Control"));
-    QCOMPARE(window->size(), QSize(468, 361));
+    // As tall as ever; wider only where the State column needs it.
+    QCOMPARE(window->height(), 361);
+    QVERIFY(window->width() >= 468);
 
     QTableView* view = table();
     QCOMPARE(view->model()->rowCount(), 2);
@@ -438,6 +443,61 @@ void TestMainWindow::textsAreTranslatedInTheirClassContext()
 
 // The unit list is written before anything is torn down, and the table goes
 // while the model it shows still exists.
+void TestMainWindow::everyColumnInSightInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("English") << "en";
+    QTest::newRow("German") << "de";
+    QTest::newRow("Spanish") << "es";
+}
+
+// At its opening size, and after the language is switched with it open, the
+// window shows every column of the unit list with its whole title.
+void TestMainWindow::everyColumnInSightInEveryLanguage()
+{
+    QFETCH(QString, code);
+    seedUnits({{"studio-one.example.org:8080", "screener"}});
+    showWindow();
+    QAction* choice = nullptr;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->isCheckable() && action->data().toString() == code) {
+            choice = action;
+        }
+    }
+    QVERIFY(choice);
+    choice->trigger();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    QTableView* view = table();
+    const QHeaderView* header = view->horizontalHeader();
+    int shown = 0;
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        if (view->isColumnHidden(column)) {
+            continue;
+        }
+        ++shown;
+        const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                     view->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 ends at %2 of %3")
+                                .arg(title)
+                                .arg(header->sectionViewportPosition(column) +
+                                     header->sectionSize(column))
+                                .arg(view->viewport()->width())));
+        QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column), qPrintable(title));
+    }
+    QCOMPARE(shown, 3);
+    QCOMPARE(window->height(), 361);
+
+    // The next test starts in English again.
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->isCheckable() && action->data().toString() == QStringLiteral("en")) {
+            action->trigger();
+        }
+    }
+}
+
 void TestMainWindow::ringNotificationSwitchIsKept()
 {
     showWindow();

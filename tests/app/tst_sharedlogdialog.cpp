@@ -1,7 +1,8 @@
 #include "app/calllogwindow.h"
+#include "app/languagechoice.h"
 #include "app/sharedlogdialog.h"
 #include "calllog/calllogstore.h"
-#include "surface/usersettings.h"
+#include "settings/usersettings.h"
 #include "tests/support/modalanswer.h"
 
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 // Where the call log is kept: the dialog of the Call Log window, what it
 // stores and what it says, without a server (the shared log itself is
@@ -37,6 +40,7 @@ private slots:
 private:
     QTemporaryDir home;
     std::unique_ptr<CallLogStore> store;
+    std::unique_ptr<LanguageChoice> language;
 };
 
 void TestSharedLogDialog::initTestCase()
@@ -45,6 +49,8 @@ void TestSharedLogDialog::initTestCase()
     qputenv("HOME", QFile::encodeName(home.path()));
     qunsetenv("XDG_CONFIG_HOME");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    // English as the program shows it, with its plural forms.
+    language = std::make_unique<LanguageChoice>();
 }
 
 void TestSharedLogDialog::init()

@@ -55,6 +55,9 @@ class Board:
                      "--disable-dev-shm-usage", "--window-size=1280,800",
                      "--no-first-run", "--disable-extensions"):
             options.add_argument(flag)
+        if args.url.startswith("https:"):
+            # The board's own certificate, made for this test.
+            options.add_argument("--ignore-certificate-errors")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
@@ -116,6 +119,61 @@ def log_in(board, password):
     print("right password admitted after %.2f s" % took)
 
 
+HOST_CHAT = "rx chat_data from=console"
+
+# Sends a chat message over a connection of the page's own origin, admitted
+# with the token the page was given, as a page that offers no chat field
+# could be made to; resolves with the board's answer.
+FORCED_CHAT = """
+const said = arguments[0];
+const done = arguments[arguments.length - 1];
+fetch('board.json').then((r) => r.json()).then((config) => {
+  const scheme = location.protocol === 'https:' ? 'wss://' : 'ws://';
+  const socket = new WebSocket(scheme + location.hostname + ':' + config.ws + '/');
+  socket.onmessage = (event) => {
+    const message = JSON.parse(event.data);
+    if (message.type === 'hello' && message.needsPassword) {
+      socket.send(JSON.stringify({type: 'auth', token: sessionStorage.getItem('zavi-board-token')}));
+    } else if (message.type === 'snapshot') {
+      socket.send(JSON.stringify({type: 'chat', text: said}));
+    } else if (message.type === 'chatRefused' || message.type === 'refused') {
+      socket.close();
+      done(message);
+    }
+  };
+});
+"""
+
+
+def check_chat(board, allowed):
+    """The host's chat: sent to the unit as the studio chat where the unit
+    window allowed it; otherwise no field, and a message sent all the same
+    is refused. Returns the unit's count of host messages before."""
+    driver = board.driver
+    before = board.unit_logged(HOST_CHAT)
+    said = "Dana next, then the news"
+    if allowed:
+        wait_for("the chat field", lambda: driver.find_element(By.ID, "say").is_displayed())
+        driver.find_element(By.ID, "say-text").send_keys(said)
+        asked = time.monotonic()
+        driver.find_element(By.ID, "say-send").click()
+        wait_for("the host's message at the unit", lambda: board.unit_logged(HOST_CHAT) > before)
+        # The unit hands it to every surface: back on the board, as the studio's.
+        wait_for("the host's message in the board's chat",
+                 lambda: said in driver.find_element(By.ID, "chat").text)
+        print("host's chat at the unit and back on the page %.3f s after Send"
+              % (time.monotonic() - asked))
+        return before
+    if driver.find_element(By.ID, "say").is_displayed():
+        fail("the page offers the chat though the board may not write to it")
+    driver.set_script_timeout(CAP)
+    answer = driver.execute_async_script(FORCED_CHAT, said)
+    if answer.get("type") != "chatRefused" or answer.get("reason") != "notAllowed":
+        fail("a chat message the board may not send was answered with %s" % answer)
+    print("chat from a board that may not write refused: %s" % answer)
+    return before
+
+
 def check_layout(board, width, height, name):
     board.view(width, height)
     wait_for("the page at %dx%d" % (width, height),
@@ -146,11 +204,16 @@ def main():
     parser.add_argument("--window", required=True)
     parser.add_argument("--program", type=int, required=True)
     parser.add_argument("--screenshots", required=True)
+    parser.add_argument("--chat", choices=("allowed", "refused"), required=True)
     args = parser.parse_args()
 
     board = Board(args)
     try:
         board.driver.get(args.url)
+        if args.url.startswith("https:"):
+            secure = board.js("return window.isSecureContext && location.protocol;")
+            if secure != "https:":
+                fail("the page was not served over HTTPS: %r" % secure)
         log_in(board, args.password)
         wait_for("current data", lambda: board.attr("stale") == "false")
 
@@ -174,6 +237,9 @@ def main():
         wait_for("line 12 ringing on the page", lambda: board.line_phase(12) == "ringing")
         print("ring shown %.3f s after it was asked of the unit" % (time.monotonic() - asked))
 
+        chat_allowed = args.chat == "allowed"
+        host_chats = check_chat(board, chat_allowed)
+
         # A caller's name typed in the unit window's caller editor (line 1,
         # on air), with the X server's own key events.
         window = args.window
@@ -185,6 +251,11 @@ def main():
         wait_for("the typed name on the page",
                  lambda: (board.call_text(1, "name") or "").startswith("Dana Whitfield"))
         print("typed name shown %.3f s after typing began" % (time.monotonic() - typed))
+        # The caller editor's frames went out after any chat the board was
+        # asked for, on the same connection: the unit has seen it if it came.
+        sent = board.unit_logged(HOST_CHAT) - host_chats
+        if sent != (1 if chat_allowed else 0):
+            fail("the unit got %d chat messages from the board" % sent)
 
         # The on-air timer runs.
         first = seconds(board.call_text(1, "timer"))

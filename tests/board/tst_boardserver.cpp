@@ -8,11 +8,17 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QTemporaryDir>
 #include <QWebSocket>
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -25,10 +31,12 @@ public:
         connect(&socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
             messages.append(QJsonDocument::fromJson(text.toUtf8()).object());
         });
+        // The tests' certificates are their own, signed by nobody.
+        connect(&socket, &QWebSocket::sslErrors, this, [this] { socket.ignoreSslErrors(); });
     }
-    bool open(quint16 port)
+    bool open(quint16 port, const char* scheme = "ws")
     {
-        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(port)));
+        socket.open(QUrl(QStringLiteral("%1://127.0.0.1:%2/").arg(QLatin1String(scheme)).arg(port)));
         return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; },
                                10000);
     }
@@ -92,13 +100,184 @@ private slots:
     void wrongPasswordCostsASecondRightOneIsAdmitted();
     void otherAddressesNeedAPassword();
     void otherSitesCannotReadTheBoard();
+    void hostChatReachesTheUnitOnlyWhereAllowed_data();
+    void hostChatReachesTheUnitOnlyWhereAllowed();
+    void servesHttpsAndWssWithTheChosenCertificate();
+    void unusableCertificatesAreRefused_data();
+    void unusableCertificatesAreRefused();
 
 private:
+    // A self-signed certificate and its key, made by the openssl program.
+    bool makeCertificate(const QString& name);
+
+    QTemporaryDir certificates;
     std::unique_ptr<UnitLink> link;
     std::unique_ptr<QGraphicsScene> scene;
     std::unique_ptr<Lines> lines;
     std::unique_ptr<BoardServer> board;
 };
+
+void TestBoardServer::hostChatReachesTheUnitOnlyWhereAllowed_data()
+{
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("admitted");
+    QTest::addColumn<QString>("text");
+    // Empty when the unit gets the message.
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("allowed") << true << true << QStringLiteral("Dana next, then news") << QString();
+    QTest::newRow("allowed, not ASCII") << true << true << QStringLiteral("Señora Müller ☎") << QString();
+    QTest::newRow("not allowed") << false << true << QStringLiteral("Dana next") << QStringLiteral("notAllowed");
+    QTest::newRow("not admitted") << true << false << QStringLiteral("Dana next") << QString();
+    QTest::newRow("empty") << true << true << QString() << QStringLiteral("notText");
+    QTest::newRow("too long") << true << true << QString(BoardServer::maxChatLength + 1, QLatin1Char('x'))
+                              << QStringLiteral("notText");
+    // A NUL ends the unit's frame: what follows would be read as a command.
+    QTest::newRow("NUL and a command")
+        << true << true
+        << QStringLiteral("hi") + QChar(0) + QStringLiteral("<change_line_state line_id=\"0\" command=\"drop\"/>")
+        << QStringLiteral("notText");
+    QTest::newRow("line break") << true << true << QStringLiteral("two\nlines") << QStringLiteral("notText");
+}
+
+void TestBoardServer::hostChatReachesTheUnitOnlyWhereAllowed()
+{
+    QFETCH(bool, allowed);
+    QFETCH(bool, admitted);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    BoardConfig config = loopback(admitted ? QString() : QStringLiteral("studio"));
+    config.chatAllowed = allowed;
+    QVERIFY(board->start(config));
+    BoardClient browser;
+    QVERIFY(browser.open(board->dataPort()));
+    QCOMPARE(browser.next(QStringLiteral("hello")).value(QStringLiteral("chatAllowed")).toBool(), allowed);
+    if (admitted) {
+        QVERIFY(!browser.next(QStringLiteral("snapshot")).isEmpty());
+    }
+    const int from = browser.messages.size();
+
+    browser.send(QJsonObject{{QStringLiteral("type"), QStringLiteral("chat")}, {QStringLiteral("text"), text}});
+    if (!admitted) {
+        // Read in order: once the password admits it, the chat before it
+        // has been dealt with.
+        browser.send(QJsonObject{{QStringLiteral("type"), QStringLiteral("auth")},
+                                 {QStringLiteral("password"), QStringLiteral("studio")}});
+        QVERIFY(!browser.next(QStringLiteral("snapshot"), from).isEmpty());
+    } else if (refusal.isEmpty()) {
+        QVERIFY(link->unit.waitForMessage("chat_data"));
+    } else {
+        QCOMPARE(browser.next(QStringLiteral("chatRefused"), from).value(QStringLiteral("reason")).toString(),
+                 refusal);
+    }
+
+    const QList<Message> chats = link->unit.receivedNamed("chat_data");
+    const QList<QByteArray> frames = link->drain();
+    if (admitted && refusal.isEmpty()) {
+        // The chat message and nothing else.
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(chats.size(), 1);
+        const Message& sent = chats.first();
+        QCOMPARE(sent.attributes.get_string("text", QString()), text);
+        QCOMPARE(sent.attributes.get_string("from", QString()), QStringLiteral("console"));
+    } else {
+        QVERIFY2(frames.isEmpty(), frames.value(0).constData());
+        // Before admission a browser's words are not even answered.
+        for (int i = from; !admitted && i < browser.messages.size(); ++i) {
+            QVERIFY(browser.messages.at(i).value(QStringLiteral("type")).toString() !=
+                    QLatin1String("chatRefused"));
+        }
+    }
+}
+
+bool TestBoardServer::makeCertificate(const QString& name)
+{
+    const QString cert = certificates.filePath(name + QStringLiteral("-cert.pem"));
+    if (QFile::exists(cert)) {
+        return true;
+    }
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"),
+                   certificates.filePath(name + QStringLiteral("-key.pem")),
+                   QStringLiteral("-out"), cert});
+    return openssl.waitForFinished(-1) && openssl.exitStatus() == QProcess::NormalExit &&
+           openssl.exitCode() == 0;
+}
+
+void TestBoardServer::servesHttpsAndWssWithTheChosenCertificate()
+{
+    QVERIFY(makeCertificate(QStringLiteral("board")));
+    BoardConfig config = loopback();
+    config.certificateFile = certificates.filePath(QStringLiteral("board-cert.pem"));
+    config.keyFile = certificates.filePath(QStringLiteral("board-key.pem"));
+    QVERIFY2(board->start(config), qPrintable(board->errorString()));
+    QVERIFY(board->urls().value(0).startsWith(QLatin1String("https://127.0.0.1:")));
+
+    // The page over HTTPS, with the certificate chosen.
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(board->urls().value(0))));
+    QList<QSslCertificate> presented;
+    connect(reply, &QNetworkReply::sslErrors, this, [reply, &presented](const QList<QSslError>&) {
+        presented = reply->sslConfiguration().peerCertificateChain();
+        reply->ignoreSslErrors();
+    });
+    QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    QVERIFY(reply->readAll().contains("board.js"));
+    QFile certFile(config.certificateFile);
+    QVERIFY(certFile.open(QIODevice::ReadOnly));
+    QCOMPARE(presented.value(0), QSslCertificate(certFile.readAll(), QSsl::Pem));
+    delete reply;
+
+    // The live data over WSS, with a browser's origin of that page.
+    const QString origin = board->urls().value(0).chopped(1);
+    BoardClient browser(origin);
+    QVERIFY(browser.open(board->dataPort(), "wss"));
+    QVERIFY(!browser.next(QStringLiteral("snapshot")).isEmpty());
+    // A page of the plain-HTTP origin is another site, and nothing is
+    // served in clear beside the secure sockets.
+    for (const auto& [scheme, from] :
+         {std::pair{"wss", QString(origin).replace(QLatin1String("https:"), QLatin1String("http:"))},
+          std::pair{"ws", origin}}) {
+        BoardClient refused(from);
+        QSignalSpy closed(&refused.socket, &QWebSocket::disconnected);
+        refused.socket.open(QUrl(QStringLiteral("%1://127.0.0.1:%2/")
+                                     .arg(QLatin1String(scheme))
+                                     .arg(board->dataPort())));
+        QVERIFY2(closed.wait(10000), scheme);
+        QVERIFY(refused.messages.isEmpty());
+    }
+}
+
+void TestBoardServer::unusableCertificatesAreRefused_data()
+{
+    QTest::addColumn<QString>("certificate");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("certificate without key") << "a-cert.pem" << "";
+    QTest::newRow("key without certificate") << "" << "a-key.pem";
+    QTest::newRow("another certificate's key") << "a-cert.pem" << "b-key.pem";
+    QTest::newRow("no such file") << "missing.pem" << "a-key.pem";
+    QTest::newRow("key given as certificate") << "a-key.pem" << "a-key.pem";
+}
+
+void TestBoardServer::unusableCertificatesAreRefused()
+{
+    QFETCH(QString, certificate);
+    QFETCH(QString, key);
+    QVERIFY(makeCertificate(QStringLiteral("a")));
+    QVERIFY(makeCertificate(QStringLiteral("b")));
+    BoardConfig config = loopback();
+    config.certificateFile = certificate.isEmpty() ? QString() : certificates.filePath(certificate);
+    config.keyFile = key.isEmpty() ? QString() : certificates.filePath(key);
+    QVERIFY(!board->start(config));
+    QVERIFY(!board->errorString().isEmpty());
+    QVERIFY(!board->isListening());
+    QCOMPARE(board->dataPort(), quint16(0));
+}
 
 void TestBoardServer::init()
 {

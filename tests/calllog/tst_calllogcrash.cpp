@@ -4,6 +4,7 @@
 // file at once keep every call of both.
 #include "calllog/calllogstore.h"
 
+#include <QDateTime>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -36,10 +37,11 @@ void checkCompleted(const CallRecord& c, const QString& unit)
 }
 
 bool startChild(QProcess& child, const QString& path, int completed, const QString& unit,
-                int pauseMs = 2)
+                int pauseMs = 2, qint64 from = base)
 {
-    child.start(QStringLiteral(CALLLOGCHILD_PATH),
-                {path, QString::number(completed), unit, QString::number(pauseMs)});
+    child.start(
+        QStringLiteral(CALLLOGCHILD_PATH),
+        {path, QString::number(completed), unit, QString::number(pauseMs), QString::number(from)});
     return child.waitForStarted();
 }
 
@@ -52,6 +54,7 @@ class TestCallLogCrash : public QObject
 private slots:
     void killedMidCallKeepsEarlierCalls();
     void twoProgramsShareOneFile();
+    void aKilledRunsCallsCloseAtTheNextStart();
 };
 
 void TestCallLogCrash::killedMidCallKeepsEarlierCalls()
@@ -174,6 +177,44 @@ void TestCallLogCrash::twoProgramsShareOneFile()
         QCOMPARE(names.size(), completed + 1);
     }
     QCOMPARE(ids.size(), calls.size());
+}
+
+void TestCallLogCrash::aKilledRunsCallsCloseAtTheNextStart()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("calllog.sqlite"));
+    const QString unit = QStringLiteral("studio:8080");
+    auto openCall = [&path] {
+        CallLogStore store(path);
+        for (const CallRecord& c : store.calls()) {
+            if (c.name == QLatin1String("Open caller")) {
+                return c;
+            }
+        }
+        return CallRecord();
+    };
+    // GIVEN a program whose call on line 0 is going on now, seen a moment
+    // ago, far within the time after which a call counts as abandoned
+    QProcess child;
+    QVERIFY2(startChild(child, path, 2, unit, 50, QDateTime::currentMSecsSinceEpoch() - 2 * 60000),
+             qPrintable(child.errorString()));
+    QVERIFY(child.waitForReadyRead(20000));
+    QCOMPARE(child.readLine().trimmed(), QByteArray("stored"));
+    // WHEN another program starts beside it THEN that call stays open
+    CallRecord seen = openCall();
+    QVERIFY(seen.id);
+    QCOMPARE(seen.ended, qint64(0));
+    // WHEN the program is killed and the next one starts at once
+    child.kill();
+    QVERIFY(child.waitForFinished(5000));
+    seen = openCall();
+    // THEN the call is closed where it was last seen, marked so, however
+    // recently that was
+    QVERIFY(seen.id);
+    QVERIFY(seen.lastSeen > QDateTime::currentMSecsSinceEpoch() - CallLogStore::abandonedAfterMs);
+    QCOMPARE(seen.ended, seen.lastSeen);
+    QVERIFY(seen.endUnseen);
 }
 
 QTEST_GUILESS_MAIN(TestCallLogCrash)

@@ -1,12 +1,16 @@
 #include "calllog/calllogstore.h"
 #include "calllog/callrecorder.h"
-#include "calllog/sharedlogconnection.h"
-#include "calllog/sharedlogsender.h"
+#include "calllog/shared/sharedlogconnection.h"
+#include "calllog/shared/sharedlogsender.h"
 #include "tests/support/postgresserver.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSemaphore>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSysInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -61,6 +65,43 @@ struct Pc
     std::unique_ptr<CallRecorder> recorder;
 };
 
+// What the shared history answers to a read, waited for; false when the
+// store did not ask it or it did not answer.
+template <typename Ask, typename Signal>
+bool answer(CallLogStore& store, Ask ask, Signal told, QVector<CallRecord>* out)
+{
+    QSignalSpy read(&store, told);
+    const quint64 ticket = ask();
+    if (!ticket) {
+        return false;
+    }
+    return QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant>& args : std::as_const(read)) {
+                if (args.at(0).toULongLong() == ticket) {
+                    *out = args.at(1).value<QVector<CallRecord>>();
+                    return true;
+                }
+            }
+            return false;
+        },
+        30000);
+}
+
+bool sharedCalls(CallLogStore& store, QVector<CallRecord>* out, const QString& filter = QString())
+{
+    return answer(
+        store, [&] { return store.askCalls(filter); }, &CallLogStore::callsRead, out);
+}
+
+bool sharedEarlierCalls(CallLogStore& store, const QString& unitKey, const QString& name,
+                        const QString& location, qint64 callId, QVector<CallRecord>* out)
+{
+    return answer(
+        store, [&] { return store.askEarlierCalls(unitKey, name, location, callId); },
+        &CallLogStore::earlierCallsRead, out);
+}
+
 CallRecord completedCall(int i, qint64 base)
 {
     CallRecord call;
@@ -95,12 +136,16 @@ private slots:
     void outageSendsInOrderWithoutDuplicates();
     void hungServerLeavesReadsToTheFile();
     void killWhileSendingLosesAndDoublesNothing();
+    void restartedPcRejoinsTheCall();
+    void writesAtOnceLoseNothing_data();
+    void writesAtOnceLoseNothing();
     void twoClientsCreateTheSchemaAtOnce();
     void refusedSchemas_data();
     void refusedSchemas();
     void connectionProblems_data();
     void connectionProblems();
     void clearingNeedsTheRightToDelete();
+    void readmeSqlWorksAsWritten();
 
 private:
     // A new database set up as the README tells an administrator to.
@@ -139,7 +184,7 @@ void TestSharedCallLog::createDatabase(const QString& name)
              QStringLiteral("CREATE SCHEMA zavi AUTHORIZATION zavi_log"),
              QStringLiteral("GRANT USAGE ON SCHEMA zavi TO zavi_screener"),
              QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE zavi_log IN SCHEMA zavi"
-                            " GRANT SELECT, INSERT, UPDATE ON TABLES TO zavi_screener")}),
+                            " GRANT SELECT ON TABLES TO zavi_screener")}),
         qPrintable(server.errorString()));
 }
 
@@ -215,7 +260,8 @@ void TestSharedCallLog::oneCallFromTwoSkewedPcs()
 
     // THEN the station's history holds one call, merged from both
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zavi.sightings")), qint64(2));
-    const QVector<CallRecord> calls = host.store->calls();
+    QVector<CallRecord> calls;
+    QVERIFY(sharedCalls(*host.store, &calls));
     QCOMPARE(calls.size(), 1);
     const CallRecord& c = calls.first();
     QCOMPARE(c.name, ann.name);
@@ -233,7 +279,8 @@ void TestSharedCallLog::oneCallFromTwoSkewedPcs()
     // Both PCs run here, under one host name.
     QCOMPARE(c.seenBy, QSysInfo::machineHostName());
     // and the screener's PC reads the same one
-    QCOMPARE(screen.store->calls().size(), 1);
+    QVERIFY(sharedCalls(*screen.store, &calls));
+    QCOMPARE(calls.size(), 1);
 }
 
 void TestSharedCallLog::repeatCallerSeenOnAnotherPc()
@@ -265,12 +312,15 @@ void TestSharedCallLog::repeatCallerSeenOnAnotherPc()
     QVERIFY(now);
     // THEN studio B's repeat-caller panel finds the call studio A took,
     // and not the call in progress
-    const QVector<CallRecord> earlier =
-        studioB.store->earlierCalls(unit, QStringLiteral("bob  JONES"), bob.location, now);
+    QVector<CallRecord> earlier;
+    QVERIFY(sharedEarlierCalls(*studioB.store, unit, QStringLiteral("bob  JONES"), bob.location,
+                               now, &earlier));
     QCOMPARE(earlier.size(), 1);
     QCOMPARE(earlier.first().line, 1u);
     // and its search shows both
-    QCOMPARE(studioB.store->calls(QStringLiteral("bob")).size(), 2);
+    QVector<CallRecord> found;
+    QVERIFY(sharedCalls(*studioB.store, &found, QStringLiteral("bob")));
+    QCOMPARE(found.size(), 2);
 }
 
 void TestSharedCallLog::outageSendsInOrderWithoutDuplicates()
@@ -336,21 +386,26 @@ void TestSharedCallLog::hungServerLeavesReadsToTheFile()
     studioA.recorder->ancillaryChanged(1, ann);
     QVERIFY(studioA.drained());
     const qint64 ringing = studioA.recorder->openCall(1).id;
-    QCOMPARE(studioA.store->calls().size(), 2);
-    QCOMPARE(studioA.store->earlierCalls(unit, ann.name, ann.location, ringing).size(), 1);
+    QVector<CallRecord> calls;
+    QVERIFY(sharedCalls(*studioA.store, &calls));
+    QCOMPARE(calls.size(), 2);
+    QVERIFY(sharedEarlierCalls(*studioA.store, unit, ann.name, ann.location, ringing, &calls));
+    QCOMPARE(calls.size(), 1);
 
     // WHEN the server hangs, its connections open and its kernel answering
     QVERIFY2(server.freeze(), qPrintable(server.errorString()));
-    // (Should a read wait for it after all, it goes on after a while, so
-    // that the test fails rather than hangs.)
+    // (Should anything wait for it after all, it goes on after a while,
+    // so that the test fails rather than hangs.)
     struct Watchdog
     {
         PostgresServer& server;
         std::atomic<bool> done{false};
+        std::atomic<bool> thawed{false};
         std::thread thread{[this] {
             for (int i = 0; i < 600 && !done; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
+            thawed = !done;
             server.thaw();
         }};
         ~Watchdog()
@@ -359,17 +414,38 @@ void TestSharedCallLog::hungServerLeavesReadsToTheFile()
             thread.join();
         }
     } watchdog{server};
-    // THEN reads give up on it and the file answers, which holds studio
-    // A's own call alone
+    // THEN a read is asked and answered by the file at once, which holds
+    // studio A's own call alone; the shared answer does not come
+    QSignalSpy read(studioA.store.get(), &CallLogStore::callsRead);
+    const quint64 owed = studioA.store->askCalls();
+    QVERIFY(owed);
     QCOMPARE(studioA.store->calls().size(), 1);
     QVERIFY(studioA.store->earlierCalls(unit, ann.name, ann.location, ringing).isEmpty());
-    QVERIFY(!studioA.store->sharedOnline());
+    // and once the read is late the window says so, and no new read is
+    // asked of the server
+    QTRY_VERIFY_WITH_TIMEOUT(
+        studioA.store->sharedState().startsWith(QStringLiteral("Shared log offline")), 20000);
+    QCOMPARE(studioA.store->askCalls(), quint64(0));
+    QVERIFY(read.isEmpty());
+    // WHEN studio B's log moves to its own file and back, THEN neither
+    // move waits for the server (the watchdog would thaw it)
+    QSignalSpy moved(studioB.store.get(), &CallLogStore::sharedStateChanged);
+    studioB.store->setShared(SharedLogSettings());
+    QVERIFY(studioB.store->sharedState().isEmpty());
+    studioB.store->setShared(settings(db));
+    QVERIFY(studioB.store->sharedState().startsWith(QStringLiteral("Shared log offline")));
+    QCOMPARE(moved.size(), 2);
+    QVERIFY(!watchdog.thawed);
 
-    // WHEN it goes on, the shared history is read again
+    // WHEN it goes on, the read owed is answered and the shared history
+    // read again
     QVERIFY2(server.thaw(), qPrintable(server.errorString()));
     watchdog.done = true;
-    QTRY_COMPARE_WITH_TIMEOUT(studioA.store->calls().size(), 2, 30000);
-    QCOMPARE(studioA.store->earlierCalls(unit, ann.name, ann.location, ringing).size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!read.isEmpty(), 30000);
+    QCOMPARE(read.first().at(0).toULongLong(), owed);
+    QCOMPARE(read.first().at(1).value<QVector<CallRecord>>().size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(sharedCalls(*studioA.store, &calls), 30000);
+    QCOMPARE(calls.size(), 2);
 }
 
 void TestSharedCallLog::killWhileSendingLosesAndDoublesNothing()
@@ -410,6 +486,170 @@ void TestSharedCallLog::killWhileSendingLosesAndDoublesNothing()
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zavi.calls")), qint64(total));
     QCOMPARE(count(db, QStringLiteral("SELECT count(DISTINCT name) FROM zavi.calls")),
              qint64(total));
+}
+
+void TestSharedCallLog::restartedPcRejoinsTheCall()
+{
+    const QString db = QStringLiteral("rejoin");
+    createDatabase(db);
+    advance = 0;
+    const QString screenFile = dir.filePath(QStringLiteral("rejoin-screener.sqlite"));
+    Pc host(dir.filePath(QStringLiteral("rejoin-host.sqlite")), 0, &advance);
+    host.store->setShared(settings(db));
+    auto screen = std::make_unique<Pc>(screenFile, 0, &advance);
+    screen->store->setShared(settings(db));
+    // GIVEN both PCs see line 5 ring
+    host.status(5, "ringing");
+    screen->status(5, "ringing");
+    QVERIFY(host.drained());
+    QVERIFY(screen->drained());
+    // WHEN the screener's program goes away while the call goes on, and
+    // starts again after it went on air
+    screen.reset();
+    advance += 8000;
+    host.status(5, "on air");
+    advance += 4000;
+    screen = std::make_unique<Pc>(screenFile, 0, &advance);
+    screen->store->setShared(settings(db));
+    screen->status(5, "remote (on air)", 4);
+    QVERIFY(host.drained());
+    QVERIFY(screen->drained());
+    // THEN its new view joins the same call
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zavi.calls")), qint64(1));
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zavi.sightings")), qint64(3));
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zavi.calls WHERE ended IS NULL")),
+             qint64(1));
+    // WHEN the host sees the call end while the screener's PC has lost it
+    // again (its view still open on the server)
+    advance += 20000;
+    host.status(5, "on hook (idle)");
+    QVERIFY(host.drained());
+    // THEN the call is ended at once, where the host saw it end
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zavi.calls WHERE ended IS NULL"
+                                      " OR end_unseen = 1")),
+             qint64(0));
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zavi.sightings WHERE ended IS NULL")),
+             qint64(1));
+}
+
+void TestSharedCallLog::writesAtOnceLoseNothing_data()
+{
+    QTest::addColumn<bool>("crossed");
+    // Both PCs see the same call end within milliseconds: each merge must
+    // read the other's sighting, or the call keeps a stale total.
+    QTest::newRow("both end one call") << false;
+    // Two batches touching the same two calls in opposite orders: each
+    // would hold one row the other waits for.
+    QTest::newRow("two calls in opposite orders") << true;
+}
+
+void TestSharedCallLog::writesAtOnceLoseNothing()
+{
+    QFETCH(bool, crossed);
+    static int n = 0;
+    const QString db = QStringLiteral("atonce%1").arg(++n);
+    createDatabase(db);
+    const SharedLogSettings s = settings(db);
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    auto sighting = [&](const QString& pc, uint line, qint64 revision) {
+        SharedLogConnection::Sighting v;
+        v.call.unitKey = unit;
+        v.call.line = line;
+        v.call.started = v.call.rang = v.call.phaseSince = start + line * 10;
+        v.call.phase = CallRecord::Phase::Ringing;
+        v.call.lastSeen = start + 1000;
+        v.uuid = QStringLiteral("%1-line%2").arg(pc).arg(line);
+        v.revision = revision;
+        v.changedAt = start + revision;
+        return v;
+    };
+    // GIVEN PCs a and b each see a call ringing on lines 1 and 2
+    {
+        SharedLogConnection setup(QStringLiteral("atonce-setup"));
+        QCOMPARE(setup.open(s, SharedLogConnection::SchemaAccess::CreateOrMigrate),
+                 SharedLogConnection::Status::Ready);
+        for (const QString& pc : {QStringLiteral("a"), QStringLiteral("b")}) {
+            QVERIFY2(setup.send({sighting(pc, 1, 1), sighting(pc, 2, 1)}, pc, pc),
+                     qPrintable(setup.problem()));
+        }
+    }
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zavi.calls")), qint64(2));
+    // WHEN both send the calls' end at once, a held on line 1 and b on
+    // air, while another session holds the calls' rows a moment (as
+    // any write of them does)
+    auto ended = [&](const QString& pc, uint line) {
+        SharedLogConnection::Sighting v = sighting(pc, line, 2);
+        v.call.ended = v.call.lastSeen = start + 60000;
+        v.call.phase = CallRecord::Phase::Idle;
+        (pc == QLatin1String("a") ? v.call.holdSeconds : v.call.airSeconds) =
+            pc == QLatin1String("a") ? 30 : 40;
+        return v;
+    };
+    const QVector<SharedLogConnection::Sighting> batches[2] = {
+        {ended(QStringLiteral("a"), 1), ended(QStringLiteral("a"), 2)},
+        crossed ? QVector<SharedLogConnection::Sighting>{ended(QStringLiteral("b"), 2),
+                                                         ended(QStringLiteral("b"), 1)}
+                : QVector<SharedLogConnection::Sighting>{ended(QStringLiteral("b"), 1)}};
+    QSqlDatabase holder =
+        QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("atonce-holder"));
+    holder.setHostName(s.host);
+    holder.setPort(s.port);
+    holder.setDatabaseName(db);
+    holder.setUserName(logUser);
+    holder.setPassword(logPassword);
+    QVERIFY2(holder.open(), qPrintable(holder.lastError().text()));
+    QSqlQuery hold(holder);
+    QVERIFY(hold.exec(QStringLiteral("BEGIN")));
+    QVERIFY(hold.exec(QStringLiteral("SELECT id FROM zavi.calls FOR UPDATE")));
+    QSemaphore opened;
+    bool sent[2] = {false, false};
+    QString problems[2];
+    auto pc = [&](int i) {
+        SharedLogConnection c(QStringLiteral("atonce-%1").arg(i));
+        if (c.open(s, SharedLogConnection::SchemaAccess::CheckOnly) ==
+            SharedLogConnection::Status::Ready) {
+            opened.release();
+            sent[i] = c.send(batches[i], i ? QStringLiteral("b") : QStringLiteral("a"),
+                             i ? QStringLiteral("b") : QStringLiteral("a"));
+        } else {
+            opened.release();
+        }
+        problems[i] = c.problem();
+    };
+    std::thread a(pc, 0);
+    std::thread b(pc, 1);
+    opened.acquire(2);
+    // Both wait, on the rows or on each other, before the rows go free.
+    const bool bothWaiting = QTest::qWaitFor(
+        [&] {
+            return count(db, QStringLiteral("SELECT count(*) FROM pg_locks l JOIN"
+                                            " pg_stat_activity p ON p.pid = l.pid"
+                                            " WHERE NOT l.granted AND p.datname = '%1'")
+                                 .arg(db)) >= 2;
+        },
+        30000);
+    QVERIFY(hold.exec(QStringLiteral("COMMIT")));
+    a.join();
+    b.join();
+    hold = QSqlQuery();
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("atonce-holder"));
+    QVERIFY(bothWaiting);
+    // THEN neither fails (a deadlock aborts one), and each call is the
+    // merge of both views: ended, with both totals
+    QVERIFY2(sent[0], qPrintable(problems[0]));
+    QVERIFY2(sent[1], qPrintable(problems[1]));
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zavi.calls WHERE ended IS NULL")),
+             qint64(0));
+    QCOMPARE(server.value(db, QStringLiteral("SELECT hold_seconds || '/' || air_seconds"
+                                             " FROM zavi.calls WHERE line = 1")),
+             QStringLiteral("30/40"));
+    if (crossed) {
+        QCOMPARE(server.value(db, QStringLiteral("SELECT hold_seconds || '/' || air_seconds"
+                                                 " FROM zavi.calls WHERE line = 2")),
+                 QStringLiteral("30/40"));
+    }
 }
 
 void TestSharedCallLog::twoClientsCreateTheSchemaAtOnce()
@@ -483,6 +723,13 @@ void TestSharedCallLog::refusedSchemas_data()
         << QStringList{QStringLiteral(
                "UPDATE zavi.schema_info SET value = '99' WHERE name = 'version'")}
         << int(S::NewerSchema) << QStringLiteral("newer version of the program (schema 99)");
+    // Every new call would be taken for one from before such a clear.
+    QTest::newRow("cleared up to tomorrow")
+        << true
+        << QStringList{QStringLiteral(
+               "UPDATE zavi.schema_info SET value = ((extract(epoch FROM now()) + 86400)"
+               " * 1000)::bigint::text WHERE name = 'cleared_before'")}
+        << int(S::DamagedSchema) << QStringLiteral("a time still to come");
 }
 
 void TestSharedCallLog::refusedSchemas()
@@ -594,27 +841,119 @@ void TestSharedCallLog::clearingNeedsTheRightToDelete()
     owner.status(2, "on hook (idle)");
     owner.status(6, "on hold");
     QVERIFY(owner.drained());
+    // (as the README grants it, once the tables are there)
+    QVERIFY2(server.exec(db, {QStringLiteral("GRANT SELECT, INSERT, UPDATE ON zavi.calls,"
+                                             " zavi.sightings TO zavi_screener")}),
+             qPrintable(server.errorString()));
 
     // GIVEN a screener's PC whose role may read and write but not delete
     Pc screen(dir.filePath(QStringLiteral("clearing-screener.sqlite")), 0, &advance);
     screen.store->setShared(settings(db, screener, screenerPassword));
     screen.status(6, "on screened hold");
     QVERIFY(screen.drained());
-    QCOMPARE(screen.store->calls().size(), 2);
+    QVector<CallRecord> calls;
+    QVERIFY(sharedCalls(*screen.store, &calls));
+    QCOMPARE(calls.size(), 2);
     // WHEN it clears, THEN it is refused and says why, and nothing went
-    QVERIFY(!screen.store->clear());
+    QSignalSpy refused(screen.store.get(), &CallLogStore::clearRefused);
+    QVERIFY(screen.store->clear());
+    QVERIFY(refused.wait(30000));
+    QVERIFY2(refused.first().at(0).toString().contains(QStringLiteral("may not delete calls")),
+             qPrintable(refused.first().at(0).toString()));
     QVERIFY2(screen.store->problem().contains(QStringLiteral("may not delete calls")),
              qPrintable(screen.store->problem()));
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zavi.calls")), qint64(2));
+    QCOMPARE(screen.store->calls().size(), 1);
     // WHEN the owner clears, THEN the history is gone, and the call still
     // going on line 6 does not come back with the screener's next change
+    QSignalSpy cleared(owner.store.get(), &CallLogStore::cleared);
     QVERIFY2(owner.store->clear(), qPrintable(owner.store->problem()));
+    QVERIFY(cleared.wait(30000));
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zavi.calls")), qint64(0));
+    QVERIFY(owner.store->calls().isEmpty());
     advance += 3000;
     screen.status(6, "remote (on air)");
     QVERIFY(screen.drained());
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zavi.calls")), qint64(0));
-    QCOMPARE(screen.store->calls().size(), 0);
+    QVERIFY(sharedCalls(*screen.store, &calls));
+    QCOMPARE(calls.size(), 0);
+}
+
+void TestSharedCallLog::readmeSqlWorksAsWritten()
+{
+    // GIVEN a new server and the README's SQL blocks for the shared log,
+    // each run as written in a new psql connection
+    QFile readme(QStringLiteral(README_PATH));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const int section = text.indexOf(QStringLiteral("### A station-wide shared log"));
+    QVERIFY(section >= 0);
+    QStringList blocks;
+    const QRegularExpression block(QStringLiteral("```sql\\n(.*?)```"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    for (auto m = block.globalMatch(text, section); m.hasNext();) {
+        blocks.append(m.next().captured(1));
+    }
+    QCOMPARE(blocks.size(), 2);
+    auto passwordOf = [](const QString& sql) {
+        return QRegularExpression(QStringLiteral("PASSWORD '([^']*)'")).match(sql).captured(1);
+    };
+    PostgresServer fresh;
+    QVERIFY2(fresh.start(), qPrintable(fresh.errorString()));
+    QVERIFY2(fresh.psql(QStringLiteral("postgres"), blocks.at(0)), qPrintable(fresh.errorString()));
+    SharedLogSettings owner;
+    owner.enabled = true;
+    owner.host = fresh.host();
+    owner.port = fresh.port();
+    owner.database = QStringLiteral("zavi");
+    owner.user = QStringLiteral("zavi_log");
+    owner.password = passwordOf(blocks.at(0));
+    owner.sslMode = QStringLiteral("disable");
+    {
+        SharedLogConnection first(QStringLiteral("readme-owner"));
+        QVERIFY2(first.open(owner, SharedLogConnection::SchemaAccess::CreateOrMigrate) ==
+                     SharedLogConnection::Status::Ready,
+                 qPrintable(first.problem()));
+    }
+    QVERIFY2(fresh.psql(QStringLiteral("postgres"), blocks.at(1)), qPrintable(fresh.errorString()));
+
+    // WHEN a screener's PC logs in with the second block's role
+    SharedLogSettings screen = owner;
+    screen.user = QStringLiteral("zavi_screener");
+    screen.password = passwordOf(blocks.at(1));
+    SharedLogConnection pc(QStringLiteral("readme-screener"));
+    QVERIFY2(pc.open(screen, SharedLogConnection::SchemaAccess::CheckOnly) ==
+                 SharedLogConnection::Status::Ready,
+             qPrintable(pc.problem()));
+    // THEN it adds and changes calls
+    SharedLogConnection::Sighting s;
+    s.call = completedCall(1, QDateTime::currentMSecsSinceEpoch());
+    s.uuid = QStringLiteral("readme-call");
+    s.revision = 1;
+    s.changedAt = s.call.started;
+    QVERIFY2(pc.send({s}, QStringLiteral("screener"), QStringLiteral("screener")),
+             qPrintable(pc.problem()));
+    s.revision = 2;
+    s.call.name = QStringLiteral("Changed");
+    QVERIFY2(pc.send({s}, QStringLiteral("screener"), QStringLiteral("screener")),
+             qPrintable(pc.problem()));
+    QCOMPARE(fresh.value(QStringLiteral("zavi"), QStringLiteral("SELECT name FROM zavi.calls")),
+             QStringLiteral("Changed"));
+    // and touches nothing else: not the schema's version or clear, no
+    // deletes
+    QSqlQuery q(pc.database());
+    for (const char* forbidden :
+         {"UPDATE zavi.schema_info SET value = '99' WHERE name = 'version'",
+          "UPDATE zavi.schema_info SET value = '9999999999999' WHERE name = 'cleared_before'",
+          "DELETE FROM zavi.sightings", "DELETE FROM zavi.calls", "TRUNCATE zavi.calls",
+          "CREATE TABLE zavi.other (id integer)", "ALTER TABLE zavi.calls ADD COLUMN x integer"}) {
+        QVERIFY2(!q.exec(QLatin1String(forbidden)), forbidden);
+        QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("42501"));
+    }
+    QCOMPARE(
+        fresh.value(QStringLiteral("zavi"),
+                    QStringLiteral("SELECT value FROM zavi.schema_info WHERE name = 'version'")),
+        QString::number(SharedLogConnection::schemaVersion));
 }
 
 QTEST_MAIN(TestSharedCallLog)

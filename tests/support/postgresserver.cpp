@@ -10,6 +10,8 @@
 #include <QTcpServer>
 #include <QUuid>
 
+#include <cerrno>
+
 #include <pwd.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -172,7 +174,9 @@ bool PostgresServer::signalAll(int signal)
         }
     }
     for (const qint64 pid : pids) {
-        if (kill(pid_t(pid), signal) != 0) {
+        // A backend may end between the listing and the signal (its client
+        // gone, the postmaster already going on).
+        if (kill(pid_t(pid), signal) != 0 && errno != ESRCH) {
             error = QStringLiteral("cannot signal process %1").arg(pid);
             return false;
         }
@@ -236,4 +240,39 @@ QString PostgresServer::value(const QString& database, const QString& query)
     }
     QSqlDatabase::removeDatabase(name);
     return out;
+}
+
+bool PostgresServer::psql(const QString& database, const QString& script)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    // No ~/.psqlrc: the script runs as a new administrator's psql would.
+    p.start(binDir + QStringLiteral("/psql"),
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+             QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), dir.path(),
+             QStringLiteral("-p"), QString::number(serverPort), QStringLiteral("-U"), superuser(),
+             QStringLiteral("-d"), database});
+    if (!p.waitForStarted(30000)) {
+        error = QStringLiteral("psql: %1").arg(p.errorString());
+        return false;
+    }
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    const bool finished = p.waitForFinished(60000);
+    const QString output = QString::fromLocal8Bit(p.readAll());
+    if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        error = QStringLiteral("psql failed: %1").arg(output);
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(2000);
+        }
+        return false;
+    }
+    return true;
+}
+
+QString PostgresServer::log() const
+{
+    QFile file(dir.filePath(QStringLiteral("server.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }

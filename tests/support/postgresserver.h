@@ -43,6 +43,12 @@ public:
     // The first column of the first row of a query as the superuser, as
     // text; null when it fails.
     QString value(const QString& database, const QString& query);
+    // Runs a script through psql as the superuser, connected to
+    // `database` first, stopping at the first error; false with
+    // errorString() holding psql's output.
+    bool psql(const QString& database, const QString& script);
+    // What the server has logged so far.
+    QString log() const;
 
 private:
     bool run(const QString& program, const QStringList& arguments, int timeoutMs);

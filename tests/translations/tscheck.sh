@@ -1,9 +1,10 @@
 #!/bin/sh
 # Runs lupdate over the sources into a copy of each translation file and
 # fails when a user-visible text has no finished translation there (a new or
-# changed text) or when a translation belongs to a text that is gone.
+# changed text) or when a translation belongs to a text that is gone. The
+# files after -pluralonly hold only the texts with plural forms (English's).
 #
-#   tscheck.sh LUPDATE SOURCE_ROOT "DIR DIR..." FILE.ts...
+#   tscheck.sh LUPDATE SOURCE_ROOT "DIR DIR..." FILE.ts... [-pluralonly FILE.ts...]
 set -eu
 lupdate=$1
 root=$2
@@ -12,11 +13,16 @@ shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
+only=""
 for ts in "$@"; do
+    if [ "$ts" = -pluralonly ]; then
+        only=-pluralonly
+        continue
+    fi
     copy="$work/$(basename "$ts")"
     cp "$ts" "$copy"
     # shellcheck disable=SC2086
-    (cd "$root" && "$lupdate" -locations none $dirs -ts "$copy") >"$work/lupdate.log" 2>&1 || {
+    (cd "$root" && "$lupdate" -locations none $only $dirs -ts "$copy") >"$work/lupdate.log" 2>&1 || {
         cat "$work/lupdate.log" >&2
         exit 1
     }

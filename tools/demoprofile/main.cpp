@@ -1,15 +1,19 @@
 // zavi-demo-profile: makes sure the unit list of a separate settings
 // location holds the simulated unit, so that the demo never reads or writes
-// the user's own unit list or key file.
+// the user's own unit list or key file; optionally points that profile at a
+// shared call log, as the Log Location dialog would.
 
+#include "app/sharedlogdialog.h"
 #include "app/talentboarddialog.h"
 #include "app/unittablemodel.h"
-#include "surface/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -44,7 +48,27 @@ int main(int argc, char* argv[])
         QStringLiteral("Port of the talent board's page (default %1; 0 picks free ones).")
             .arg(BoardConfig::defaultPort),
         QStringLiteral("port"), QString::number(BoardConfig::defaultPort));
-    parser.addOptions({dirOption, unitOption, userOption, boardOption, boardPortOption});
+    const QCommandLineOption sharedOption(
+        QStringLiteral("shared-log"),
+        QStringLiteral("Keep the call log in the shared log at HOST:PORT/DATABASE, logging in "
+                       "as --shared-user with the password read from standard input."),
+        QStringLiteral("server"));
+    const QCommandLineOption sharedUserOption(QStringLiteral("shared-user"),
+                                              QStringLiteral("User of the shared log."),
+                                              QStringLiteral("name"));
+    const QCommandLineOption boardChatOption(
+        QStringLiteral("board-chat"),
+        QStringLiteral("Lets the host send studio chat from the talent board."));
+    const QCommandLineOption boardCertificateOption(
+        QStringLiteral("board-certificate"),
+        QStringLiteral("Serves the talent board over HTTPS with this PEM certificate."),
+        QStringLiteral("file"));
+    const QCommandLineOption boardKeyOption(
+        QStringLiteral("board-key"), QStringLiteral("The certificate's unencrypted PEM key."),
+        QStringLiteral("file"));
+    parser.addOptions({dirOption, unitOption, userOption, boardOption, boardPortOption,
+                       boardChatOption, boardCertificateOption, boardKeyOption, sharedOption,
+                       sharedUserOption});
     parser.process(app);
 
     const QString dir = parser.value(dirOption);
@@ -66,6 +90,9 @@ int main(int argc, char* argv[])
         board.address = parser.value(boardOption);
         board.port = quint16(parser.value(boardPortOption).toUInt());
         board.password = QString::fromLocal8Bit(qgetenv("ZAVI_BOARD_PASSWORD"));
+        board.chatAllowed = parser.isSet(boardChatOption);
+        board.certificateFile = parser.value(boardCertificateOption);
+        board.keyFile = parser.value(boardKeyOption);
         if (board.passwordMissing()) {
             std::fputs("zavi-demo-profile: a board on that address needs ZAVI_BOARD_PASSWORD\n",
                        stderr);
@@ -74,6 +101,31 @@ int main(int argc, char* argv[])
         UserSettings settings;
         if (!TalentBoardDialog::save(settings, key, board)) {
             std::fputs("zavi-demo-profile: the board's password could not be protected\n", stderr);
+            return 1;
+        }
+    }
+
+    if (parser.isSet(sharedOption)) {
+        const QRegularExpressionMatch where =
+            QRegularExpression(QStringLiteral("^(.+):(\\d+)/(.+)$"))
+                .match(parser.value(sharedOption));
+        if (!where.hasMatch() || !parser.isSet(sharedUserOption)) {
+            std::fputs("zavi-demo-profile: --shared-log takes HOST:PORT/DATABASE and needs "
+                       "--shared-user\n",
+                       stderr);
+            return 2;
+        }
+        SharedLogSettings shared;
+        shared.enabled = true;
+        shared.host = where.captured(1);
+        shared.port = where.captured(2).toInt();
+        shared.database = where.captured(3);
+        shared.user = parser.value(sharedUserOption);
+        // Never on a command line, where every user of the PC sees it.
+        shared.password = QTextStream(stdin).readLine();
+        UserSettings settings;
+        if (!SharedLogDialog::save(settings, shared)) {
+            std::fputs("zavi-demo-profile: the password cannot be stored protected\n", stderr);
             return 1;
         }
     }

@@ -36,7 +36,7 @@ int main(int argc, char* argv[])
         "ZAVI_SIMUNIT_PASSWORD; without one, only --accept-any starts the unit, and only on a "
         "loopback address.\n"
         "Lines read from standard input act as the telephone network: \"ring\", \"ring N\" "
-        "or \"hangup N\", N being the line as shown (1-12); \"hang\" makes the unit stop "
+        "(\"ring N M ...\" rings several in one burst) or \"hangup N\", N being the line as shown (1-12); \"hang\" makes the unit stop "
         "reading and sending on every connection without closing any, \"resume\" carries on."));
     parser.addHelpOption();
     const QCommandLineOption addressOption(
@@ -81,8 +81,14 @@ int main(int argc, char* argv[])
         QStringLiteral("Surfaces reported, 4 or 6 (default 4: the unit's consoles; 6 reports "
                        "the clients' two \"NONE\" entries as consoles too)."),
         QStringLiteral("count"), QStringLiteral("4"));
+    const QCommandLineOption recordOption(
+        QStringLiteral("call-record"),
+        QStringLiteral("Append the unit's own record of its calls to FILE: a line for each call "
+                       "beginning or ending, with the time in ms since the epoch, the line and, "
+                       "at its end, the caller's name."),
+        QStringLiteral("file"));
     parser.addOptions({addressOption, portOption, userOption, passwordOption, acceptAnyOption,
-                       linesOption, scenarioOption, seedOption, surfacesOption});
+                       linesOption, scenarioOption, seedOption, surfacesOption, recordOption});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         return fail(
@@ -141,6 +147,9 @@ int main(int argc, char* argv[])
     }
 
     SimUnit unit(credentials, options);
+    if (parser.isSet(recordOption) && !unit.recordCalls(parser.value(recordOption))) {
+        return fail(QStringLiteral("cannot write %1").arg(parser.value(recordOption)));
+    }
     if (!unit.listen(address, static_cast<quint16>(port))) {
         std::fprintf(stderr, "zavi-simunit: cannot listen on %s port %u: %s\n",
                      qPrintable(address.toString()), port, qPrintable(unit.errorString()));

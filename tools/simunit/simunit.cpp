@@ -2,6 +2,7 @@
 
 #include "ipc/ipcdatachannel.h"
 
+#include <QDateTime>
 #include <QTcpSocket>
 #include <QtDebug>
 
@@ -282,8 +283,38 @@ bool SimUnit::credentialsMatch(const Message& message) const
     return userOk && passwordOk;
 }
 
+bool SimUnit::recordCalls(const QString& path)
+{
+    callRecord.setFileName(path);
+    if (!callRecord.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        return false;
+    }
+    writeCallEvents();
+    return true;
+}
+
+void SimUnit::writeCallEvents()
+{
+    const std::vector<UnitState::CallEvent> events = state.takeCallEvents();
+    if (!callRecord.isOpen()) {
+        return;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (const UnitState::CallEvent& e : events) {
+        QByteArray line = QByteArray::number(now - qint64(e.secondsAgo) * 1000) +
+                          (e.begun ? " begin " : " end ") + QByteArray::number(e.line + 1);
+        if (!e.begun) {
+            line += ' ' + QByteArray::fromStdString(e.name);
+        }
+        callRecord.write(line + '\n');
+    }
+    // Read by a test while the unit runs, and kept whole if it is killed.
+    callRecord.flush();
+}
+
 void SimUnit::deliver(const std::vector<Delivery>& deliveries)
 {
+    writeCallEvents();
     if (hung) {
         return; // a hung unit says nothing; a resync sets a client right
     }
@@ -394,10 +425,26 @@ QString SimUnit::operatorCommand(const QString& line)
         }
     } else if (verb == QLatin1String("ring") && numbered) {
         result = state.ring(shown - 1);
+    } else if (verb == QLatin1String("ring") && words.size() > 2) {
+        // Several lines at once: their reports go out together, as one
+        // burst on every connection. A line that cannot ring stops the rest;
+        // those that rang before it are told.
+        for (int i = 1; i < words.size() && result.refusal.empty(); ++i) {
+            bool ok = false;
+            const unsigned line = words.at(i).toUInt(&ok);
+            UnitState::Result one = ok && line > 0 ? state.ring(line - 1)
+                                                   : UnitState::Result{{}, "bad line"};
+            result.refusal = one.refusal;
+            result.deliveries.insert(result.deliveries.end(), one.deliveries.begin(),
+                                     one.deliveries.end());
+        }
+        deliver(result.deliveries);
+        return result.refusal.empty() ? QStringLiteral("done")
+                                      : QString::fromStdString(result.refusal);
     } else if (verb == QLatin1String("hangup") && numbered) {
         result = state.hangUp(shown - 1);
     } else {
-        return QStringLiteral("commands: ring [LINE], hangup LINE, hang, resume");
+        return QStringLiteral("commands: ring [LINE...], hangup LINE, hang, resume");
     }
     if (!result.refusal.empty()) {
         return QString::fromStdString(result.refusal);

@@ -3,6 +3,7 @@
 #include "unitstate.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -63,10 +64,15 @@ public:
     bool resume();
     bool isHung() const { return hung; }
 
-    // Runs one operator line: "ring" (first idle line), "ring N" or
-    // "hangup N", N as shown on screen (1 for line_id 0), "hang" or
+    // Runs one operator line: "ring" (first idle line), "ring N", "ring N
+    // M ..." (several lines in one burst) or "hangup N", N as shown on screen (1 for line_id 0), "hang" or
     // "resume". Returns what it did or why not.
     QString operatorCommand(const QString& line);
+    // Appends the unit's own record of its calls to `path`, one line per
+    // call beginning or ending: "<ms since the epoch> begin <line>" or
+    // "<ms> end <line> <caller's name>", lines as on screen (1 for
+    // line_id 0). False when the file cannot be opened.
+    bool recordCalls(const QString& path);
 
 signals:
     // A client left or was dropped, with the reason.
@@ -98,6 +104,7 @@ private:
     void deliver(const std::vector<Delivery>& deliveries);
     void send(QTcpSocket* socket, const Message& message);
     void tick();
+    void writeCallEvents();
 
     Credentials credentials;
     QTcpServer server;
@@ -111,4 +118,5 @@ private:
     int loginDeadlineMs = defaultLoginDeadlineMs;
     int refusalDelayMs = defaultRefusalDelayMs;
     bool hung = false;
+    QFile callRecord;
 };

@@ -131,6 +131,18 @@ UnitState::UnitState(const Options& options)
     } else {
         loadMidShow();
     }
+    for (unsigned i = 0; i < numLines; ++i) {
+        if (hasCall(lines[i].state)) {
+            callEvents.push_back({i, true, lines[i].time, std::string()});
+        }
+    }
+}
+
+std::vector<UnitState::CallEvent> UnitState::takeCallEvents()
+{
+    std::vector<CallEvent> out;
+    out.swap(callEvents);
+    return out;
 }
 
 void UnitState::loadDemo()
@@ -877,6 +889,9 @@ void UnitState::setState(unsigned index, State state, int location, Out& out, in
     if (state == State::Idle && busiedOut && !line.locked) {
         state = State::BusiedOut;
         location = busyOwner;
+    }
+    if (hasCall(line.state) != hasCall(state)) {
+        callEvents.push_back({index, hasCall(state), 0, line.caller.name.toStdString()});
     }
     line.state = state;
     line.location = location;

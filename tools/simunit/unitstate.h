@@ -93,6 +93,19 @@ public:
     Result ring(unsigned line);
     Result hangUp(unsigned line);
 
+    // A call beginning or ending on a line (0-based), for the unit's own
+    // record of its calls; `secondsAgo`: how long before now it happened
+    // (the calls a busy run starts with began before it).
+    struct CallEvent
+    {
+        unsigned line;
+        bool begun;
+        unsigned secondsAgo;
+        std::string name;
+    };
+    // The events since the last call, oldest first.
+    std::vector<CallEvent> takeCallEvents();
+
 private:
     enum class State {
         NotInstalled,
@@ -192,6 +205,7 @@ private:
     Scenario scenario;
     std::mt19937 random;
     std::array<Line, maxLines> lines;
+    std::vector<CallEvent> callEvents;
     std::array<Surface, surfaceCount> surfaces;
     std::map<int, Client> clients;
     int nextClient = 1;

@@ -1,9 +1,10 @@
 // Test helper: records calls until it is killed, so that a test can kill a
 // program in the middle of a call and of a write, or run two programs on one
 // file at once.
-//   zavi_test_calllogchild <database file> <completed calls> [unit [pause ms]]
+//   zavi_test_calllogchild <database file> <completed calls> [unit [pause ms [base]]]
 // Adds the completed calls of `unit` (default "studio:8080"; "Caller <i>",
-// topic "Topic <i>", one minute each, 2023) and one call open on line 0,
+// topic "Topic <i>", one minute each from `base`, ms since the epoch, by
+// default in 2023) and one call open on line 0 after them,
 // prints "stored", then changes the open call (topic "Open <n>", n seconds
 // on hold, seen n seconds after it began) and writes it over and over, pausing
 // between writes (by default 2 ms, so that a kill lands in one).
@@ -17,8 +18,9 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 3 || argc > 5) {
-        std::fprintf(stderr, "usage: %s <database file> <completed calls> [unit [pause ms]]\n",
+    if (argc < 3 || argc > 6) {
+        std::fprintf(stderr,
+                     "usage: %s <database file> <completed calls> [unit [pause ms [base]]]\n",
                      argv[0]);
         return 2;
     }
@@ -29,8 +31,8 @@ int main(int argc, char** argv)
     const int completed = QByteArray(argv[2]).toInt();
     const QString unit =
         argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("studio:8080");
-    const unsigned long pauseMs = argc == 5 ? QByteArray(argv[4]).toULong() : 2;
-    const qint64 base = 1700000000000;
+    const unsigned long pauseMs = argc >= 5 ? QByteArray(argv[4]).toULong() : 2;
+    const qint64 base = argc == 6 ? QByteArray(argv[5]).toLongLong() : 1700000000000;
     for (int i = 0; i < completed; ++i) {
         CallRecord call;
         call.unitKey = unit;

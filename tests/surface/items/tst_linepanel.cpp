@@ -88,6 +88,8 @@ private slots:
     void exposedPartPaintsAsTheWhole();
     void stateTagLeadsTheDetailRow_data();
     void stateTagLeadsTheDetailRow();
+    void overlongTextsEndInAnEllipsis_data();
+    void overlongTextsEndInAnEllipsis();
 };
 
 void TestLinePanel::newPanel()
@@ -736,6 +738,48 @@ void TestLinePanel::stateTagLeadsTheDetailRow()
     // Without a tag the row is the detail's alone again.
     panel.setStateTag(QString());
     QVERIFY(record(panel).text(QStringLiteral("AIR RED LOCKED")).text.isEmpty());
+}
+
+void TestLinePanel::overlongTextsEndInAnEllipsis_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<bool>("name");
+    QTest::addColumn<QRectF>("box");
+    QTest::newRow("name") << false << true << QRectF(170, 10, 275, 18);
+    QTest::newRow("large name") << true << true << QRectF(140, 58, 420, 28);
+    QTest::newRow("large detail") << true << false << QRectF(140, 78, 420, 28);
+}
+
+// A name or topic too long for its box gives up its end behind an ellipsis,
+// never a letter cut in half; the panel still holds the whole text for the
+// tooltip and the screen reader.
+void TestLinePanel::overlongTextsEndInAnEllipsis()
+{
+    QFETCH(bool, large);
+    QFETCH(bool, name);
+    QFETCH(QRectF, box);
+    const QString whole =
+        QStringLiteral("Bartholomew Featherstonehaugh-Wolfeschlegel of Llanfairpwllgwyngyll, "
+                       "Anglesey, Wales, United Kingdom");
+    LinePanel panel;
+    panel.setLarge(large);
+    panel.setColorCode(1);
+    panel.setTexts(name ? whole : QStringLiteral("Ann"), name ? QStringLiteral("Fares") : whole);
+    QCOMPARE(name ? panel.shownHeadline() : panel.shownDetail(), whole);
+
+    bool found = false;
+    for (const PaintOp& op : record(panel).texts()) {
+        if (op.text.startsWith(QStringLiteral("Bartholomew"))) {
+            found = true;
+            QVERIFY2(op.text.endsWith(QChar(0x2026)), qPrintable(op.text));
+            QVERIFY(op.text.size() < whole.size());
+            QVERIFY2(op.rect.left() >= box.left() - 1 && op.rect.right() <= box.right() + 1,
+                     qPrintable(QStringLiteral("ink from %1 to %2")
+                                    .arg(op.rect.left())
+                                    .arg(op.rect.right())));
+        }
+    }
+    QVERIFY(found);
 }
 
 QTEST_MAIN(TestLinePanel)

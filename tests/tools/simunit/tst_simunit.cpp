@@ -97,6 +97,7 @@ private slots:
     void connectionsThatDoNotLogInAreDropped();
     void refusedLoginsAreAnsweredOneDelayEach();
     void hangStopsReadingAndSendingUntilResume();
+    void operatorRingsSeveralLinesInOneBurst();
 
 private:
     std::unique_ptr<SimUnit> unit;
@@ -375,6 +376,24 @@ void TestSimUnit::hangStopsReadingAndSendingUntilResume()
     QVERIFY(welcome);
     QCOMPARE(welcome->attributes.get_string("success", ""), std::string("true"));
     QTRY_COMPARE_WITH_TIMEOUT(silent.socket.state(), QAbstractSocket::UnconnectedState, 5000);
+}
+
+void TestSimUnit::operatorRingsSeveralLinesInOneBurst()
+{
+    RawClient client(unit->serverPort());
+    QVERIFY(client.logIn("s3cret"));
+
+    // Lines 10 and 12 are idle in the demo state; both ring at once.
+    QCOMPARE(unit->operatorCommand(QStringLiteral("ring 10 12")), QStringLiteral("done"));
+    QVERIFY(client.waitForLine(9, "ringing"));
+    QVERIFY(client.waitForLine(11, "ringing"));
+
+    // A line that cannot ring is refused; none after it rings.
+    QCOMPARE(unit->operatorCommand(QStringLiteral("hangup 1")), QStringLiteral("done"));
+    QCOMPARE(unit->operatorCommand(QStringLiteral("ring 10 1")),
+             QStringLiteral("line not idle"));
+    QCOMPARE(unit->operatorCommand(QStringLiteral("ring 1")), QStringLiteral("done"));
+    QVERIFY(client.waitForLine(0, "ringing"));
 }
 
 QTEST_GUILESS_MAIN(TestSimUnit)

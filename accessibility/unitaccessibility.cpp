@@ -1,20 +1,23 @@
-#include "surface/unitaccessibility.h"
+#include "accessibility/unitaccessibility.h"
 
 #include "lines/line.h"
 #include "lines/lines.h"
-#include "surface/accessibleapplication.h"
-#include "surface/accessibleline.h"
-#include "surface/accessiblespokentext.h"
-#include "surface/accessiblesurfacebutton.h"
-#include "surface/accessibleunitview.h"
+#include "accessibility/accessibleapplication.h"
+#include "accessibility/accessibleembeddedwidget.h"
+#include "accessibility/accessibleline.h"
+#include "accessibility/accessiblespokentext.h"
+#include "accessibility/accessiblesurfacebutton.h"
+#include "accessibility/accessibleunitview.h"
 #include "surface/chat.h"
 #include "surface/infoedit.h"
-#include "surface/surfaceannouncer.h"
+#include "accessibility/surfaceannouncer.h"
 #include "surface/top.h"
 #include "surface/zavigui.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QEvent>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMenuBar>
@@ -26,8 +29,18 @@ namespace {
 // window: Qt's factory hands over nothing but the object.
 const char* const contextProperty = "zaviUnitAccessibility";
 
+// Set while Qt's own factories make the interface an embedded widget's
+// stands in for.
+bool askingQt = false;
+
 QAccessibleInterface* createInterface(const QString& className, QObject* object)
 {
+    if (!askingQt && AccessibleEmbeddedWidget::isEmbedded(object)) {
+        askingQt = true;
+        QAccessibleInterface* own = QAccessible::queryAccessibleInterface(object);
+        askingQt = false;
+        return own ? new AccessibleEmbeddedWidget(static_cast<QWidget*>(object), own) : nullptr;
+    }
     // Qt asks once per class of the object's ancestry, most derived first,
     // so the base classes cover every button and view.
     if (className == QLatin1String("CustomGraphicsView")) {
@@ -100,6 +113,7 @@ UnitAccessibility::UnitAccessibility(ZAVIGui* window)
       announcements(std::make_unique<SurfaceAnnouncer>(window))
 {
     installFactory();
+    placeEmbeddedWidgets();
     for (QWidget* view : {static_cast<QWidget*>(window->surfaceWindow()),
                           static_cast<QWidget*>(window->offlineWindow())}) {
         view->setProperty(contextProperty, QVariant::fromValue(static_cast<QObject*>(this)));
@@ -119,8 +133,8 @@ UnitAccessibility::UnitAccessibility(ZAVIGui* window)
     buttons.insert(top->priorityButton(), {Kind::Prio, nullptr});
     buttons.insert(top->autoAttendantButton(), {Kind::AutoAttendant, nullptr});
 
-    // The bar holds the one menu; the menu's items name themselves.
-    top->surfacesMenuBar()->setAccessibleName(tr("Surfaces"));
+    retranslate();
+    connect(window, &ZAVIGui::retranslated, this, &UnitAccessibility::retranslate);
 
     // After the controllers, which this reads, have taken each change.
     IPCObject* session = &window->ipcSession();
@@ -135,7 +149,47 @@ UnitAccessibility::UnitAccessibility(ZAVIGui* window)
     connect(session, &IPCObject::error, this, &UnitAccessibility::refresh);
     connect(top, &Top::associationChanged, this, &UnitAccessibility::refresh);
     connect(window, &ZAVIGui::summaryChanged, this, &UnitAccessibility::refresh);
+    // The focus moving between the surface and its widgets, or leaving the
+    // window, moves it to or from the selected line.
+    connect(window->surfaceGraphicsScene(), &QGraphicsScene::focusItemChanged, this,
+            &UnitAccessibility::focusMoved);
+    window->surfaceWindow()->installEventFilter(this);
     tellChanges();
+}
+
+bool UnitAccessibility::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        focusMoved();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void UnitAccessibility::focusMoved()
+{
+    // Qt tells of the view or the widget that took the focus; the line, if
+    // the focus is back on it, is told again, however soon that is.
+    toldFocus = nullptr;
+    refresh();
+}
+
+void UnitAccessibility::placeEmbeddedWidgets()
+{
+    for (QGraphicsScene* scene :
+         {window->surfaceGraphicsScene(), window->offlineWindow()->scene()}) {
+        const QList<QGraphicsItem*> items = scene->items();
+        for (QGraphicsItem* item : items) {
+            auto* proxy = item->isWidget() ? dynamic_cast<QGraphicsProxyWidget*>(item) : nullptr;
+            QWidget* widget = proxy ? proxy->widget() : nullptr;
+            if (!widget) {
+                continue;
+            }
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            if (iface && !dynamic_cast<AccessibleEmbeddedWidget*>(iface)) {
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+            }
+        }
+    }
 }
 
 UnitAccessibility::~UnitAccessibility()
@@ -146,13 +200,20 @@ UnitAccessibility::~UnitAccessibility()
     }
 }
 
+UnitAccessibility* UnitAccessibility::attachTo(ZAVIGui* window)
+{
+    auto made = std::make_unique<UnitAccessibility>(window);
+    UnitAccessibility* access = made.get();
+    window->attach(std::move(made));
+    return access;
+}
+
 void UnitAccessibility::installFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&createInterface);
-        return true;
-    }();
-    Q_UNUSED(installed)
+    // Qt asks the factory installed last first; QApplication installs the
+    // one for Qt's widgets as it starts.
+    QAccessible::removeFactory(&createInterface);
+    QAccessible::installFactory(&createInterface);
 }
 
 UnitAccessibility* UnitAccessibility::of(const QWidget* view)
@@ -258,7 +319,8 @@ QRect UnitAccessibility::screenRect(const QGraphicsItem* item) const
 QString UnitAccessibility::viewName(const QWidget* view) const
 {
     // Every unit window carries the same title; the unit tells them apart.
-    return tr("%1, %2").arg(view->windowTitle(), window->surfaceBadge().shownIdentity());
+    return tr("%1, %2", "accessible name of a unit window: its title, then which unit and user")
+        .arg(view->windowTitle(), window->surfaceBadge().shownIdentity());
 }
 
 QString UnitAccessibility::viewDescription(const QWidget* view) const
@@ -272,6 +334,22 @@ QString UnitAccessibility::viewDescription(const QWidget* view) const
 bool UnitAccessibility::isShown(const Line* line) const
 {
     return const_cast<Line*>(line)->linePanel()->isVisible();
+}
+
+const Line* UnitAccessibility::focusedLine() const
+{
+    CustomGraphicsView* view = window->surfaceWindow();
+    if (!view->hasFocus() || view->scene()->focusItem()) {
+        return nullptr;
+    }
+    Lines* lines = window->linesController();
+    for (uint i = 0; i < Lines::maxLines; ++i) {
+        const Line* line = lines->line(i);
+        if (const_cast<Line*>(line)->linePanel()->isHighlighted()) {
+            return isShown(line) ? line : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 QString UnitAccessibility::lineName(const Line* line) const
@@ -321,12 +399,16 @@ QString UnitAccessibility::durationWords(uint seconds) const
     }
     const uint hours = minutes / 60;
     const uint rest = minutes % 60;
-    const QString minuteWords = rest == 1 ? tr("1 minute") : tr("%1 minutes").arg(rest);
+    //: How long a call has lasted, read by screen readers
+    const QString minuteWords = tr("%n minutes", nullptr, int(rest));
     if (hours == 0) {
         return minuteWords;
     }
-    const QString hourWords = hours == 1 ? tr("1 hour") : tr("%1 hours").arg(hours);
-    return rest == 0 ? hourWords : tr("%1 %2").arg(hourWords, minuteWords);
+    //: How long a call has lasted, read by screen readers
+    const QString hourWords = tr("%n hours", nullptr, int(hours));
+    return rest == 0
+               ? hourWords
+               : tr("%1 %2", "a duration: the hours, then the minutes").arg(hourWords, minuteWords);
 }
 
 bool UnitAccessibility::isShown(const SurfaceButton* button) const
@@ -353,7 +435,7 @@ QString UnitAccessibility::buttonName(const SurfaceButton* button) const
     case Kind::Next:
         return tr("Next");
     case Kind::Busy:
-        return buttonLabel(button) == QLatin1String("BUSY") ? tr("Busy") : tr("Un-busy");
+        return window->surfaceController()->isBusiedOut() ? tr("Un-busy") : tr("Busy");
     case Kind::Prio:
         return tr("Priority");
     case Kind::AutoAttendant:
@@ -370,7 +452,8 @@ QString UnitAccessibility::buttonDescription(const SurfaceButton* button) const
     if (!lamp) {
         return does;
     }
-    return tr("%1; %2").arg(lampWords(*static_cast<const ColorButton*>(button)), does);
+    return tr("%1; %2", "accessible description of a lamp button: its lamp, then what it does")
+        .arg(lampWords(*static_cast<const ColorButton*>(button)), does);
 }
 
 bool UnitAccessibility::isToggle(const SurfaceButton* button) const
@@ -383,6 +466,16 @@ bool UnitAccessibility::isOn(const SurfaceButton* button) const
 {
     return isToggle(button) &&
            static_cast<const ColorButton*>(button)->primaryColor() != ColorButton::Pale;
+}
+
+void UnitAccessibility::retranslate()
+{
+    // The bar holds the one menu; the menu's items name themselves.
+    window->surfaceController()->surfacesMenuBar()->setAccessibleName(tr("Surfaces"));
+    // What was announced was said in the language before; it is not kept.
+    announcements->surfaceNotice()->setText(QString());
+    announcements->offlineNotice()->setText(QString());
+    refresh();
 }
 
 void UnitAccessibility::refresh()
@@ -400,15 +493,20 @@ void UnitAccessibility::tellChanges()
     const OfflinePanel& panel = window->offlineStatus();
     offline.setText(panel.shownDetailText().isEmpty()
                         ? panel.shownStatusText()
-                        : tr("%1 %2").arg(panel.shownStatusText(), panel.shownDetailText()));
-    connection.setText(tr("%1: %2").arg(window->surfaceBadge().shownIdentity(),
-                                        window->surfaceBadge().shownState()));
+                        : tr("%1 %2", "connection state read by screen readers: the status, "
+                                      "then its detail")
+                              .arg(panel.shownStatusText(), panel.shownDetailText()));
+    connection.setText(
+        tr("%1: %2", "connection state read by screen readers: which unit and "
+                     "user, then how the connection stands")
+            .arg(window->surfaceBadge().shownIdentity(), window->surfaceBadge().shownState()));
     // Qt passes no event on while no assistive technology listens; what
     // was reported is compared again once one does.
     if (!QAccessible::isActive()) {
         return;
     }
     Lines* lines = window->linesController();
+    const Line* focus = focusedLine();
     for (uint i = 0; i < Lines::maxLines; ++i) {
         Line* line = lines->line(i);
         Reported now;
@@ -416,7 +514,10 @@ void UnitAccessibility::tellChanges()
         now.name = lineName(line);
         now.description = lineDescription(line);
         now.selected = line->linePanel()->isHighlighted();
-        report(line, now);
+        // The focused line's changes are said by the announcements; a
+        // screen reader would read its new text as well, every minute of a
+        // call. A line taking the focus is read afresh anyway.
+        report(line, now, line == focus && line == toldFocus);
     }
     for (auto it = buttons.constBegin(); it != buttons.constEnd(); ++it) {
         auto* button = static_cast<SurfaceButton*>(const_cast<QObject*>(it.key()));
@@ -425,11 +526,18 @@ void UnitAccessibility::tellChanges()
         now.name = buttonName(button);
         now.description = buttonDescription(button);
         now.on = isOn(button);
-        report(button, now);
+        report(button, now, false);
+    }
+    if (focus != toldFocus) {
+        toldFocus = focus;
+        if (focus) {
+            QAccessibleEvent event(const_cast<Line*>(focus), QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
     }
 }
 
-void UnitAccessibility::report(QObject* part, const Reported& now)
+void UnitAccessibility::report(QObject* part, const Reported& now, bool quietTexts)
 {
     const auto found = reported.find(part);
     if (found == reported.end()) {
@@ -438,6 +546,10 @@ void UnitAccessibility::report(QObject* part, const Reported& now)
         return;
     }
     Reported& was = *found;
+    if (quietTexts) {
+        was.name = now.name;
+        was.description = now.description;
+    }
     if (now.shown != was.shown) {
         QAccessibleEvent event(part, now.shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
         QAccessible::updateAccessibility(&event);

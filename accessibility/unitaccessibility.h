@@ -1,6 +1,6 @@
 #pragma once
 
-#include "surface/spokentext.h"
+#include "accessibility/spokentext.h"
 
 #include <QHash>
 #include <QList>
@@ -37,9 +37,15 @@ public:
     explicit UnitAccessibility(ZAVIGui* window);
     ~UnitAccessibility() override;
 
-    // Registers the interfaces of the unit windows' parts, and of the
-    // application whose top-level list leaves out the widgets embedded in
-    // a view. Once per program is enough; later calls do nothing.
+    // Builds the accessibility of a unit window once its controllers are
+    // there and hands it to the window, which deletes it before them.
+    static UnitAccessibility* attachTo(ZAVIGui* window);
+
+    // Registers the interfaces of the unit windows' parts, of the widgets
+    // embedded in their views (placed in the view), and of the application,
+    // whose top-level list leaves those widgets out. Called before the
+    // application exists, for its own interface, and again by every unit
+    // window, so that it is asked before Qt's factory of its widgets.
     static void installFactory();
     // The accessibility of the unit window a view or a scene item belongs
     // to; null for anything else.
@@ -60,6 +66,9 @@ public:
     QString viewName(const QWidget* view) const;
     QString viewDescription(const QWidget* view) const;
     bool isShown(const Line* line) const;
+    // The selected line while it holds the keyboard: the surface view has
+    // the focus and no embedded widget has it. Null otherwise.
+    const Line* focusedLine() const;
     // "Line 4".
     QString lineName(const Line* line) const;
     // Its state, caller and how long, e.g. "On Air, red channel, Margaret
@@ -84,6 +93,9 @@ public slots:
     // That is a few dozen texts, so it is done once the events queued now
     // are handled: a burst of reports costs one round, not one per frame.
     void refresh();
+    // Names the parts again in the language now installed and tells
+    // assistive technology what changed with it.
+    void retranslate();
 
 private:
     enum class Kind { Answer, Hold, Air, Drop, Next, Busy, Prio, AutoAttendant };
@@ -102,14 +114,23 @@ private:
         bool selected = false;
     };
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusMoved();
     void tellChanges();
-    void report(QObject* part, const Reported& now);
+    // Tells what differs from what was told; with `quietTexts`, the name
+    // and description are taken as told.
+    void report(QObject* part, const Reported& now, bool quietTexts);
+    // Replaces the interfaces Qt made for the embedded widgets before they
+    // were embedded, which place them in no view.
+    void placeEmbeddedWidgets();
     QString durationWords(uint seconds) const;
 
     ZAVIGui* window;
     QHash<const QObject*, ButtonRole> buttons;
     QHash<const QObject*, Reported> reported;
     bool refreshPending = false;
+    // The line assistive technology was last told has the focus.
+    const Line* toldFocus = nullptr;
     SpokenText connection;
     SpokenText offline;
     std::unique_ptr<SurfaceAnnouncer> announcements;

@@ -1,7 +1,7 @@
-#include "surface/accessibleline.h"
+#include "accessibility/accessibleline.h"
 
 #include "lines/line.h"
-#include "surface/unitaccessibility.h"
+#include "accessibility/unitaccessibility.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -81,6 +81,9 @@ QAccessible::State AccessibleLine::state() const
     state.offscreen = state.invisible;
     state.selectable = true;
     state.selected = line()->linePanel()->isHighlighted();
+    // Up and Down move the keyboard from line to line.
+    state.focusable = !state.invisible;
+    state.focused = unit && unit->focusedLine() == line();
     return state;
 }
 

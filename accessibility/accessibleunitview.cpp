@@ -1,7 +1,8 @@
-#include "surface/accessibleunitview.h"
+#include "accessibility/accessibleunitview.h"
 
-#include "surface/spokentext.h"
-#include "surface/unitaccessibility.h"
+#include "accessibility/spokentext.h"
+#include "accessibility/unitaccessibility.h"
+#include "lines/line.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsProxyWidget>
@@ -95,6 +96,10 @@ QAccessibleInterface* AccessibleUnitView::focusChild() const
                 return QAccessible::queryAccessibleInterface(inner);
             }
         }
+    }
+    const UnitAccessibility* unit = context();
+    if (const Line* line = unit ? unit->focusedLine() : nullptr) {
+        return QAccessible::queryAccessibleInterface(const_cast<Line*>(line));
     }
     return QAccessibleWidget::focusChild();
 }

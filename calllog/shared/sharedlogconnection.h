@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calllog/callrecord.h"
-#include "calllog/sharedlogsettings.h"
+#include "calllog/shared/sharedlogsettings.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -30,6 +30,9 @@ public:
     // How long a connection attempt and a statement may take.
     static constexpr int connectTimeoutSeconds = 3;
     static constexpr int statementTimeoutMs = 15000;
+    // The clock offset is measured again before a write this long after
+    // the last measure: a PC's clock may be stepped while it runs.
+    static constexpr qint64 clockCheckIntervalMs = 3 * 60 * 1000;
 
     enum class Status {
         Ready,
@@ -77,7 +80,8 @@ public:
     // What is wrong, in words for the user; empty when Ready.
     QString problem() const { return problemText; }
     QSqlDatabase database() const { return db; }
-    // The server's clock less this PC's, in milliseconds, measured at open.
+    // The server's clock less this PC's, in milliseconds, measured at open
+    // and again every clockCheckIntervalMs.
     qint64 clockOffset() const { return offsetMs; }
 
     // Writes the sightings in one transaction, in their order, stamping
@@ -103,6 +107,10 @@ private:
     bool sendOne(Statements& statements, const Sighting& s, const QString& station,
                  const QString& host, qint64 clearedBefore);
     bool failStatement(const QSqlError& error, const QString& what);
+    bool refused(const QSqlError& error, const QString& what);
+    bool measureClock();
+    bool lockLines(QSqlQuery& q, const QVector<Sighting>& sightings);
+    QString futureClearText(qint64 clearedBefore) const;
 
     QString name;
     Clock clock;
@@ -111,4 +119,5 @@ private:
     Status status = Status::Failed;
     QString problemText;
     qint64 offsetMs = 0;
+    qint64 measuredAt = 0;
 };

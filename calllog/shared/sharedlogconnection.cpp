@@ -1,9 +1,12 @@
-#include "calllog/sharedlogconnection.h"
+#include "calllog/shared/sharedlogconnection.h"
 
 #include "calllog/calllogstore.h"
 #include "calllog/callrow.h"
 
 #include <QDateTime>
+#include <QLocale>
+#include <QPair>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -63,54 +66,59 @@ QStringList migrationStep(int toVersion)
 QString latestText(const char* column)
 {
     return QStringLiteral("COALESCE((array_agg(%1 ORDER BY changed_at DESC)"
-                          " FILTER (WHERE %1 <> ''))[1], '') AS %1")
+                          " FILTER (WHERE %1 <> ''))[1], '')")
         .arg(QLatin1String(column));
 }
 
-// The sightings' merge: the earliest start, ring, answer and air, the
-// latest off-air; open while any PC sees it, else ended where a PC saw it
-// end; the longest totals; the latest caller text typed anywhere; the
-// phase of the sighting seen last; every PC that saw it.
+// The sightings' merge, each column of a call with the aggregate that
+// makes it: the earliest start, ring, answer and air, the latest off-air;
+// ended where a PC saw it end, else open while any PC sees it; the longest
+// totals; the latest caller text typed anywhere; the phase of the sighting
+// seen last; every PC that saw it.
 QString mergeStatement()
 {
-    QStringList merged{
-        QStringLiteral("min(started) AS started"),
-        QStringLiteral("min(rang) AS rang"),
-        QStringLiteral("min(answered) AS answered"),
-        QStringLiteral("min(on_air) AS on_air"),
-        QStringLiteral("max(off_air) AS off_air"),
-        QStringLiteral("CASE WHEN bool_or(ended IS NULL) THEN NULL"
-                       " WHEN bool_and(end_unseen = 1) THEN max(ended)"
-                       " ELSE max(ended) FILTER (WHERE end_unseen = 0) END AS ended"),
-        QStringLiteral("max(hold_seconds) AS hold_seconds"),
-        QStringLiteral("max(air_seconds) AS air_seconds"),
-        QStringLiteral("(array_agg(phase ORDER BY last_seen DESC NULLS LAST, changed_at DESC))[1]"
-                       " AS phase"),
-        QStringLiteral("(array_agg(phase_since ORDER BY last_seen DESC NULLS LAST,"
-                       " changed_at DESC))[1] AS phase_since"),
-        QStringLiteral("max(last_seen) AS last_seen"),
-        QStringLiteral("CASE WHEN bool_or(ended IS NULL) THEN 0 ELSE min(end_unseen) END"
-                       " AS end_unseen"),
-        QStringLiteral("COALESCE((array_agg(name_key ORDER BY changed_at DESC)"
-                       " FILTER (WHERE name <> ''))[1], '') AS name_key"),
-        QStringLiteral("COALESCE((array_agg(location_key ORDER BY changed_at DESC)"
-                       " FILTER (WHERE location <> ''))[1], '') AS location_key"),
-        QStringLiteral("string_agg(DISTINCT host, ', ') AS seen_by"),
+    const QPair<const char*, QString> merged[] = {
+        {"started", QStringLiteral("min(started)")},
+        {"rang", QStringLiteral("min(rang)")},
+        {"answered", QStringLiteral("min(answered)")},
+        {"on_air", QStringLiteral("min(on_air)")},
+        {"off_air", QStringLiteral("max(off_air)")},
+        // A PC that saw the line go idle saw the call end, whatever a PC
+        // that lost sight of it (killed, cut off) still holds open.
+        {"ended", QStringLiteral("CASE WHEN bool_or(ended IS NOT NULL AND end_unseen = 0)"
+                                 " THEN max(ended) FILTER (WHERE ended IS NOT NULL"
+                                 " AND end_unseen = 0) WHEN bool_or(ended IS NULL) THEN NULL"
+                                 " ELSE max(ended) END")},
+        {"hold_seconds", QStringLiteral("max(hold_seconds)")},
+        {"air_seconds", QStringLiteral("max(air_seconds)")},
+        {"name", latestText("name")},
+        {"location", latestText("location")},
+        {"topic", latestText("topic")},
+        {"notes", latestText("notes")},
+        {"gender", latestText("gender")},
+        {"mood", latestText("mood")},
+        {"phase", QStringLiteral("(array_agg(phase ORDER BY last_seen DESC NULLS LAST,"
+                                 " changed_at DESC))[1]")},
+        {"phase_since", QStringLiteral("(array_agg(phase_since ORDER BY last_seen DESC NULLS"
+                                       " LAST, changed_at DESC))[1]")},
+        {"last_seen", QStringLiteral("max(last_seen)")},
+        {"end_unseen", QStringLiteral("CASE WHEN bool_or(ended IS NOT NULL AND end_unseen = 0)"
+                                      " THEN 0 WHEN bool_or(ended IS NULL) THEN 0 ELSE 1 END")},
+        {"name_key", QStringLiteral("COALESCE((array_agg(name_key ORDER BY changed_at DESC)"
+                                    " FILTER (WHERE name <> ''))[1], '')")},
+        {"location_key", QStringLiteral("COALESCE((array_agg(location_key ORDER BY changed_at"
+                                        " DESC) FILTER (WHERE location <> ''))[1], '')")},
+        {"seen_by", QStringLiteral("string_agg(DISTINCT host, ', ')")},
     };
+    QStringList select;
     QStringList set;
-    for (const char* column : {"name", "location", "topic", "notes", "gender", "mood"}) {
-        merged.append(latestText(column));
-    }
-    for (const char* column :
-         {"started",      "rang",         "answered", "on_air",      "off_air",   "ended",
-          "hold_seconds", "air_seconds",  "name",     "location",    "topic",     "notes",
-          "gender",       "mood",         "phase",    "phase_since", "last_seen", "end_unseen",
-          "name_key",     "location_key", "seen_by"}) {
-        set.append(QStringLiteral("%1 = a.%1").arg(QLatin1String(column)));
+    for (const auto& column : merged) {
+        select.append(QStringLiteral("%1 AS %2").arg(column.second, QLatin1String(column.first)));
+        set.append(QStringLiteral("%1 = a.%1").arg(QLatin1String(column.first)));
     }
     return QStringLiteral("UPDATE calls SET %1 FROM (SELECT %2 FROM sightings WHERE call_id = ?)"
                           " a WHERE calls.id = ?")
-        .arg(set.join(QLatin1String(", ")), merged.join(QLatin1String(", ")));
+        .arg(set.join(QLatin1String(", ")), select.join(QLatin1String(", ")));
 }
 
 // A moment from this PC's clock on the server's.
@@ -284,17 +292,66 @@ SharedLogConnection::Status SharedLogConnection::open(const SharedLogSettings& w
         return fail(classifyOpenError(error), databaseText(error));
     }
     QSqlQuery q(db);
-    const qint64 before = clock();
     if (!q.exec(QStringLiteral("SET search_path TO zavi")) ||
-        !q.exec(QStringLiteral("SET statement_timeout = %1").arg(statementTimeoutMs)) ||
-        !q.exec(QStringLiteral("SELECT (extract(epoch FROM clock_timestamp()) * 1000)::bigint")) ||
-        !q.next()) {
+        !q.exec(QStringLiteral("SET statement_timeout = %1").arg(statementTimeoutMs))) {
         return fail(Status::Failed, databaseText(q.lastError()));
+    }
+    if (!measureClock()) {
+        return status;
+    }
+    return ensureSchema(access);
+}
+
+bool SharedLogConnection::measureClock()
+{
+    QSqlQuery q(db);
+    const qint64 before = clock();
+    if (!q.exec(QStringLiteral("SELECT (extract(epoch FROM clock_timestamp()) * 1000)::bigint")) ||
+        !q.next()) {
+        fail(Status::Failed, databaseText(q.lastError()));
+        return false;
     }
     const qint64 after = clock();
     offsetMs = q.value(0).toLongLong() - (before + after) / 2;
+    measuredAt = after;
+    return true;
+}
+
+bool SharedLogConnection::lockLines(QSqlQuery& q, const QVector<Sighting>& sightings)
+{
+    QSet<QPair<QString, uint>> lines;
+    for (const Sighting& s : sightings) {
+        lines.insert(qMakePair(s.call.unitKey, s.call.line));
+    }
+    if (lines.isEmpty()) {
+        return true;
+    }
+    // Sorted by the lock's own key, so that two lines whose unit names
+    // hash alike are still taken in one order everywhere; OFFSET 0 keeps
+    // the sort below the calls.
+    q.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(k, l) FROM (SELECT DISTINCT"
+                             " hashtext(u) AS k, l FROM (VALUES %1) AS t(u, l)"
+                             " ORDER BY k, l OFFSET 0) AS s")
+                  .arg(QStringLiteral("(?::text, ?::integer), ").repeated(lines.size() - 1) +
+                       QStringLiteral("(?::text, ?::integer)")));
+    int i = 0;
+    for (const auto& line : std::as_const(lines)) {
+        q.bindValue(i++, CallRow::text(line.first));
+        q.bindValue(i++, int(line.second));
+    }
+    if (!q.exec()) {
+        return false;
+    }
     q.finish();
-    return ensureSchema(access);
+    return true;
+}
+
+QString SharedLogConnection::futureClearText(qint64 clearedBefore) const
+{
+    return tr("it was cleared up to %1, a time still to come, so that every new call would "
+              "be refused; ask the administrator to correct cleared_before in zavi.schema_info")
+        .arg(QLocale().toString(QDateTime::fromMSecsSinceEpoch(clearedBefore),
+                                QLocale::ShortFormat));
 }
 
 SharedLogConnection::Status SharedLogConnection::ensureSchema(SchemaAccess access)
@@ -346,6 +403,7 @@ SharedLogConnection::Status SharedLogConnection::ensureSchema(SchemaAccess acces
     const int relations = q.value(2).toInt();
     q.finish();
     int version = 0;
+    qint64 clearedBefore = 0;
     if (hasInfo) {
         if (!q.exec(QStringLiteral("SELECT name, value FROM zavi.schema_info"))) {
             // Ours would be readable by the roles the README sets up.
@@ -362,6 +420,8 @@ SharedLogConnection::Status SharedLogConnection::ensureSchema(SchemaAccess acces
                 application = q.value(1).toString();
             } else if (q.value(0).toString() == QLatin1String("version")) {
                 versionText = q.value(1).toString();
+            } else if (q.value(0).toString() == QLatin1String("cleared_before")) {
+                clearedBefore = q.value(1).toLongLong();
             }
         }
         if (application != QLatin1String(applicationName)) {
@@ -380,6 +440,9 @@ SharedLogConnection::Status SharedLogConnection::ensureSchema(SchemaAccess acces
     }
     if (version > schemaVersion) {
         return fail(Status::NewerSchema, QString::number(version));
+    }
+    if (clearedBefore > clock() + offsetMs + CallLogStore::matchToleranceMs) {
+        return fail(Status::DamagedSchema, futureClearText(clearedBefore));
     }
     if (version < schemaVersion && !create) {
         return version == 0 ? fail(Status::NoSchema, QString())
@@ -441,7 +504,7 @@ bool SharedLogConnection::failStatement(const QSqlError& error, const QString& w
 struct SharedLogConnection::Statements
 {
     explicit Statements(const QSqlDatabase& db)
-        : findSighting(db), lockLine(db), findCall(db), insertCall(db), upsert(db), merge(db)
+        : findSighting(db), findCall(db), insertCall(db), upsert(db), merge(db)
     {
     }
     bool prepare()
@@ -457,15 +520,17 @@ struct SharedLogConnection::Statements
         }
         return findSighting.prepare(
                    QStringLiteral("SELECT call_id, revision FROM sightings WHERE uuid = ?")) &&
-               // Sightings of one line are matched one at a time across PCs.
-               lockLine.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), ?)")) &&
                findCall.prepare(QStringLiteral(
                    "SELECT id FROM calls WHERE unit = ? AND line = ?"
                    " AND ((phase <> '' AND phase = ? AND phase_since BETWEEN ? AND ?)"
                    "  OR started BETWEEN ? AND ?)"
                    " AND (ended IS NULL OR end_unseen = 1 OR ended >= ?)"
+                   // This station's file holds another record of the call
+                   // only where it lost sight of it (a restart, a lost
+                   // connection): a sighting of it that is open or saw the
+                   // end is another call.
                    " AND NOT EXISTS (SELECT 1 FROM sightings s WHERE s.call_id = calls.id"
-                   "  AND s.station = ?)"
+                   "  AND s.station = ? AND s.end_unseen = 0)"
                    " ORDER BY abs(started - ?), id LIMIT 1")) &&
                insertCall.prepare(QStringLiteral(
                    "INSERT INTO calls (unit, line, started) VALUES (?, ?, ?) RETURNING id")) &&
@@ -480,8 +545,7 @@ struct SharedLogConnection::Statements
     }
     QSqlError error() const
     {
-        for (const QSqlQuery* q :
-             {&findSighting, &lockLine, &findCall, &insertCall, &upsert, &merge}) {
+        for (const QSqlQuery* q : {&findSighting, &findCall, &insertCall, &upsert, &merge}) {
             if (q->lastError().isValid()) {
                 return q->lastError();
             }
@@ -490,7 +554,6 @@ struct SharedLogConnection::Statements
     }
 
     QSqlQuery findSighting;
-    QSqlQuery lockLine;
     QSqlQuery findCall;
     QSqlQuery insertCall;
     QSqlQuery upsert;
@@ -504,17 +567,39 @@ bool SharedLogConnection::send(const QVector<Sighting>& sightings, const QString
         return false;
     }
     const QString writing = tr("write to the shared call log");
+    // A clock stepped since the last measure would move every moment
+    // sent past the match tolerance.
+    if (clock() - measuredAt > clockCheckIntervalMs && !measureClock()) {
+        return false;
+    }
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN"))) {
         return failStatement(q.lastError(), writing);
     }
-    if (!q.exec(QStringLiteral(
-            "SELECT value::bigint FROM schema_info WHERE name = 'cleared_before'")) ||
+    if (!q.exec(QStringLiteral("SELECT value::bigint,"
+                               " (extract(epoch FROM clock_timestamp()) * 1000)::bigint"
+                               " FROM schema_info WHERE name = 'cleared_before'")) ||
         !q.next()) {
         return failStatement(q.lastError(), tr("read the shared call log"));
     }
     const qint64 clearedBefore = q.value(0).toLongLong();
+    const qint64 serverNow = q.value(1).toLongLong();
     q.finish();
+    if (clearedBefore > serverNow + CallLogStore::matchToleranceMs) {
+        // Every new call would be taken for one from before the clear.
+        q.exec(QStringLiteral("ROLLBACK"));
+        fail(Status::DamagedSchema, futureClearText(clearedBefore));
+        return false;
+    }
+    // Every line of the batch is locked before anything is written, in
+    // one order on every PC: a merge then reads the sightings another PC
+    // committed meanwhile (READ COMMITTED takes its snapshot per
+    // statement, after the lock), and two batches cannot each hold what
+    // the other waits for.
+    QSqlQuery lock(db);
+    if (!lockLines(lock, sightings)) {
+        return failStatement(lock.lastError(), writing);
+    }
     Statements statements(db);
     if (!statements.prepare()) {
         return failStatement(statements.error(), writing);
@@ -561,10 +646,6 @@ bool SharedLogConnection::sendOne(Statements& st, const Sighting& s, const QStri
         if (c.started < clearedBefore) {
             return true; // the log was cleared after this call began
         }
-        if (!run(st.lockLine, {CallRow::text(c.unitKey), int(c.line)})) {
-            return false;
-        }
-        st.lockLine.finish();
         const qint64 tolerance = CallLogStore::matchToleranceMs;
         if (!run(st.findCall,
                  {CallRow::text(c.unitKey), int(c.line), CallRow::text(CallRow::phaseName(c.phase)),
@@ -599,14 +680,28 @@ bool SharedLogConnection::clear()
     }
     QSqlQuery q(db);
     const QString what = tr("delete calls from the shared call log");
+    // The table lock waits for the writes under way and holds off new
+    // ones: a delete taking rows in its own order cannot meet a write
+    // holding one of them.
     if (!q.exec(QStringLiteral("BEGIN")) ||
+        !q.exec(QStringLiteral("LOCK TABLE calls IN SHARE ROW EXCLUSIVE MODE")) ||
         !q.exec(QStringLiteral("UPDATE schema_info SET value ="
                                " (extract(epoch FROM clock_timestamp()) * 1000)::bigint::text"
                                " WHERE name = 'cleared_before'")) ||
         !q.exec(QStringLiteral("DELETE FROM calls")) || !q.exec(QStringLiteral("COMMIT"))) {
-        return failStatement(q.lastError(), what);
+        return refused(q.lastError(), what);
     }
     return true;
+}
+
+bool SharedLogConnection::refused(const QSqlError& error, const QString& what)
+{
+    failStatement(error, what);
+    // A right refused leaves the connection as good as it was.
+    if (status == Status::NoRights && db.isOpen()) {
+        status = Status::Ready;
+    }
+    return false;
 }
 
 int SharedLogConnection::prune(qint64 before)
@@ -615,11 +710,22 @@ int SharedLogConnection::prune(qint64 before)
         return -1;
     }
     QSqlQuery q(db);
+    const QString what = tr("delete old calls from the shared call log");
+    if (!q.exec(QStringLiteral("BEGIN")) ||
+        !q.exec(QStringLiteral("LOCK TABLE calls IN SHARE ROW EXCLUSIVE MODE"))) {
+        refused(q.lastError(), what);
+        return -1;
+    }
     q.prepare(QStringLiteral("DELETE FROM calls WHERE started < ?"));
     q.addBindValue(before);
     if (!q.exec()) {
-        failStatement(q.lastError(), tr("delete old calls from the shared call log"));
+        refused(q.lastError(), what);
         return -1;
     }
-    return q.numRowsAffected();
+    const int deleted = q.numRowsAffected();
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        refused(q.lastError(), what);
+        return -1;
+    }
+    return deleted;
 }

@@ -1,4 +1,4 @@
-#include "surface/accessibleapplication.h"
+#include "accessibility/accessibleapplication.h"
 
 #include <QWidget>
 

@@ -2,10 +2,10 @@
 #include "lines/lines.h"
 #include "surface/chat.h"
 #include "surface/infoedit.h"
-#include "surface/spokentext.h"
-#include "surface/surfaceannouncer.h"
+#include "accessibility/spokentext.h"
+#include "accessibility/surfaceannouncer.h"
 #include "surface/top.h"
-#include "surface/unitaccessibility.h"
+#include "accessibility/unitaccessibility.h"
 #include "surface/zavigui.h"
 #include "tests/support/accessibilityon.h"
 #include "tests/support/fakeunit.h"
@@ -17,7 +17,9 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 
 // A unit window as a screen reader finds it, through Qt's accessibility
@@ -47,9 +49,14 @@ private slots:
     void announcementsOncePerChange();
     void connectionTroubleIsSaid();
     void keyHintsAreSaid();
+    void burstIsSaidWholeInOrder();
+    void pressIsConfirmedWhenTheUnitReports();
+    void selectedLineTakesTheFocus();
+    void embeddedWidgetsHaveOneParentChain();
     void applicationListsWindowsNotEmbeddedWidgets();
 
 private:
+    QTranslator english;
     // Sends each message as the unit and waits until the window took it.
     void deliver(const QList<Message>& messages);
     // Frames the unit received since the last call, as "name attr=value".
@@ -58,11 +65,15 @@ private:
     // The child of `parent` with this name, or null.
     QAccessibleInterface* childNamed(QAccessibleInterface* parent, const QString& name) const;
     QAccessibleInterface* lineNamed(const QString& name) const;
-    // What was announced since the last call, in order.
+    // What was announced since the last call, in order, once nothing waits
+    // to be said; announcements said together count one by one.
     QStringList announced();
+    // The texts the notices were given since the last call, as given.
+    QStringList noticeTexts();
 
     std::unique_ptr<FakeUnit> unit;
     std::unique_ptr<ZAVIGui> gui;
+    UnitAccessibility* access = nullptr;
 };
 
 namespace {
@@ -156,6 +167,9 @@ void press(QAccessibleInterface* iface)
 
 void TestUnitAccessibility::initTestCase()
 {
+    // English as the program shows it, with its plural forms ("1 minute").
+    QVERIFY(english.load(QStringLiteral(":/i18n/zavi_en.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&english));
     // As the program does, before assistive technology first asks.
     UnitAccessibility::installFactory();
     previousHandler = QAccessible::installUpdateHandler(&hear);
@@ -173,6 +187,8 @@ void TestUnitAccessibility::init()
     QVERIFY(unit->listen());
     unit->answerLogins();
     gui = std::make_unique<ZAVIGui>(unit->host(), unit->port(), "screener", "pw");
+    access = UnitAccessibility::attachTo(gui.get());
+    QVERIFY(UnitAccessibility::of(gui->surfaceWindow()) == access);
     QTRY_VERIFY(gui->surfaceWindow()->isVisible());
     sent();
     heard.clear();
@@ -180,6 +196,7 @@ void TestUnitAccessibility::init()
 
 void TestUnitAccessibility::cleanup()
 {
+    access = nullptr;
     gui.reset();
     unit.reset();
     heard.clear();
@@ -246,9 +263,10 @@ QAccessibleInterface* TestUnitAccessibility::lineNamed(const QString& name) cons
     return childNamed(surface(), name);
 }
 
-QStringList TestUnitAccessibility::announced()
+QStringList TestUnitAccessibility::noticeTexts()
 {
-    SurfaceAnnouncer* announcer = gui->accessibility()->announcer();
+    SurfaceAnnouncer* announcer = access->announcer();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!announcer->isHolding(), 15000); }();
     QStringList said;
     for (const Heard& entry : heard) {
         if (entry.type == QAccessible::Alert && (entry.object == announcer->surfaceNotice() ||
@@ -257,6 +275,15 @@ QStringList TestUnitAccessibility::announced()
         }
     }
     heard.clear();
+    return said;
+}
+
+QStringList TestUnitAccessibility::announced()
+{
+    QStringList said;
+    for (const QString& text : noticeTexts()) {
+        said.append(text.split(QStringLiteral(". ")));
+    }
     return said;
 }
 
@@ -275,7 +302,7 @@ void TestUnitAccessibility::treeListsWhatIsShownInReadingOrder()
                          "Busy",
                          "Priority",
                          "AA, auto attendant",
-                         gui->accessibility()->connectionState().text(),
+                         access->connectionState().text(),
                          "Surfaces"};
     for (int i = 1; i <= 12; ++i) {
         expected.append(QStringLiteral("Line %1").arg(i));
@@ -295,7 +322,7 @@ void TestUnitAccessibility::treeListsWhatIsShownInReadingOrder()
     QCOMPARE(names.at(expected.size() + 2), QStringLiteral("Screener's notes"));
     QAccessibleInterface* notice = view->child(view->childCount() - 1);
     QCOMPARE(notice->role(), QAccessible::Notification);
-    QCOMPARE(notice->object(), gui->accessibility()->announcer()->surfaceNotice());
+    QCOMPARE(notice->object(), access->announcer()->surfaceNotice());
 
     // Every child knows its place, up and down.
     for (int i = 0; i < view->childCount(); ++i) {
@@ -502,7 +529,10 @@ void TestUnitAccessibility::lineActionSelectsTheLine()
     QCOMPARE(gui->callerEditor()->shownLine(), 4);
     QVERIFY(line->state().selected);
     QCOMPARE(count(line->object(), QAccessible::StateChanged), 1);
-    QVERIFY(heard.last().changed.selected);
+    const auto change = std::find_if(heard.cbegin(), heard.cend(), [&](const Heard& entry) {
+        return entry.object == line->object() && entry.type == QAccessible::StateChanged;
+    });
+    QVERIFY(change->changed.selected);
     QCOMPARE(gui->callerEditor()->nameField()->accessibleDescription(),
              QStringLiteral("Caller's name, line 5; each change goes to the unit at once"));
     press(childNamed(surface(), "Priority"));
@@ -590,6 +620,14 @@ void TestUnitAccessibility::announcementsOncePerChange_data()
     QTest::newRow("a call is dropped") << QList<Message>{onAir, lineStatus("0", "on hook (idle)"),
                                                          lineStatus("0", "on hook (idle)")}
                                        << QStringList{"Line 1 dropped"};
+    QTest::newRow("a ringing call goes to the auto attendant")
+        << QList<Message>{ringing, lineStatus("2", "on auto attendant")}
+        << QStringList{"Line 3 ringing", "Line 3 to the auto attendant"};
+    QTest::newRow("a ringing call is answered at another surface")
+        << QList<Message>{unitMessage("surface_status",
+                                      {{"id", "3"}, {"online", "true"}, {"type", "screener"}}),
+                          ringing, lineStatus("2", "on handset", {{"location", "3"}})}
+        << QStringList{"Line 3 ringing", "Line 3 answered at 4: Screener"};
     QTest::newRow("a caller hangs up while ringing")
         << QList<Message>{ringing, lineStatus("2", "on hook (idle)")}
         << QStringList{"Line 3 ringing", "Line 3 stopped ringing"};
@@ -619,7 +657,7 @@ void TestUnitAccessibility::announcementsOncePerChange()
     // The notice holds the last of them for a screen reader that looks.
     if (!said.isEmpty()) {
         QAccessibleInterface* notice = surface()->child(surface()->childCount() - 1);
-        QCOMPARE(notice->text(QAccessible::Name), said.last());
+        QVERIFY(notice->text(QAccessible::Name).endsWith(said.last()));
     }
 }
 
@@ -647,7 +685,7 @@ void TestUnitAccessibility::connectionTroubleIsSaid()
     unit->closeClient();
     QTRY_VERIFY(gui->offlineWindow()->isVisible());
     QCOMPARE(announced(), QStringList{"Connection to the unit lost"});
-    QCOMPARE(gui->accessibility()->announcer()->offlineNotice()->text(),
+    QCOMPARE(access->announcer()->offlineNotice()->text(),
              QStringLiteral("Connection to the unit lost"));
     // and the surface once it is back.
     gui->retryControl()->click();
@@ -664,7 +702,7 @@ void TestUnitAccessibility::keyHintsAreSaid()
 
     // The list of keys, which only shows on the surface, is read out.
     QTest::keyClick(view, Qt::Key_F1);
-    const QStringList keys = announced();
+    const QStringList keys = noticeTexts();
     QCOMPARE(keys.size(), 1);
     QVERIFY2(keys.first().contains(QStringLiteral("A ANSWER the selected line. ")),
              qPrintable(keys.first()));
@@ -675,6 +713,133 @@ void TestUnitAccessibility::keyHintsAreSaid()
     QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_D);
     QCOMPARE(announced(), QStringList{"Press D again to drop line 1"});
+}
+
+void TestUnitAccessibility::burstIsSaidWholeInOrder()
+{
+    // GIVEN the window has said what it had to
+    deliver({lineStatus("0", "on air", {{"location", "0"}}), lineStatus("3", "on hook (idle)")});
+    announced();
+
+    // WHEN one read brings two changes
+    QByteArray burst;
+    for (const Message& m : {lineStatus("0", "on hook (idle)"), lineStatus("3", "ringing")}) {
+        std::string text;
+        m.write_to_string(1, text, false);
+        burst += QByteArray::fromStdString(strip_xml_declaration(text)) + '\0';
+    }
+    QSignalSpy reports(&gui->ipcSession(), &IPCObject::recvLineStatus);
+    QVERIFY(unit->sendRaw(burst));
+    QTRY_COMPARE(reports.count(), 2);
+
+    // THEN both are said, in order, in one notice: a screen reader speaks a
+    // notice's latest text, so two notices at once would lose the first.
+    QCOMPARE(noticeTexts(), QStringList{"Line 1 dropped. Line 4 ringing"});
+}
+
+void TestUnitAccessibility::pressIsConfirmedWhenTheUnitReports()
+{
+    // GIVEN line 4 rings, and the window stands for "NONE: Studio" (surface 5)
+    deliver({lineStatus("3", "ringing")});
+    announced();
+    sent();
+
+    // WHEN its ANSWER is pressed, nothing is said until the unit reports
+    press(childNamed(lineNamed("Line 4"), "Answer line 4"));
+    QCOMPARE(sent(), QStringList{"change_line_state command=handset line_id=3"});
+    QCOMPARE(announced(), QStringList{});
+    deliver({lineStatus("3", "on handset", {{"location", "4"}})});
+    // THEN the new state is said once,
+    QCOMPARE(announced(), QStringList{"Line 4, On Handset here"});
+    deliver({lineStatus("3", "on handset", {{"location", "4"}}),
+             caller("3", "Dana Whitfield", "", "")});
+    QCOMPARE(announced(), QStringList{});
+
+    // and so is the next press's, with the caller.
+    press(childNamed(lineNamed("Line 4"), "Hold line 4"));
+    deliver({lineStatus("3", "on screened hold", {{"location", "4"}})});
+    QCOMPARE(announced(), QStringList{"Line 4, On Screened Hold, Dana Whitfield"});
+
+    // A change nobody here asked for is not taken for an answer.
+    deliver({lineStatus("3", "on hold", {{"location", "4"}})});
+    QCOMPARE(announced(), QStringList{});
+}
+
+void TestUnitAccessibility::selectedLineTakesTheFocus()
+{
+    CustomGraphicsView* view = gui->surfaceWindow();
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    view->setFocus();
+    deliver({caller("1", "Ann", "Leeds", ""), lineStatus("1", "on hold", {{"time", "118"}})});
+    heard.clear();
+
+    // Down selects line 1, then line 2: each takes the focus in turn.
+    Lines* lines = gui->linesController();
+    for (uint i = 0; i < 2; ++i) {
+        QTest::keyClick(view, Qt::Key_Down);
+        QTRY_COMPARE(count(lines->line(i), QAccessible::Focus), 1);
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(lines->line(i));
+        QVERIFY(line->state().focused);
+        QVERIFY(line->state().focusable);
+        QCOMPARE(surface()->focusChild()->object(), lines->line(i));
+    }
+    QVERIFY(!QAccessible::queryAccessibleInterface(lines->line(0))->state().focused);
+    QCOMPARE(lineNamed("Line 2")->text(QAccessible::Description),
+             QStringLiteral("On Hold, Ann, Leeds, 1 minute"));
+
+    // The focused line's minutes go by without a word.
+    deliver({unitMessage("timer_tick", {}), unitMessage("timer_tick", {})});
+    QCOMPARE(lineNamed("Line 2")->text(QAccessible::Description),
+             QStringLiteral("On Hold, Ann, Leeds, 2 minutes"));
+    QCOMPARE(count(lines->line(1), QAccessible::DescriptionChanged), 0);
+
+    // In the caller editor the field has the focus, not the line; back on
+    // the surface the line has it again.
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTRY_COMPARE(surface()->focusChild()->object(),
+                 static_cast<QObject*>(gui->callerEditor()->nameField()));
+    QVERIFY(!QAccessible::queryAccessibleInterface(lines->line(1))->state().focused);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_COMPARE(count(lines->line(1), QAccessible::Focus), 2);
+}
+
+void TestUnitAccessibility::embeddedWidgetsHaveOneParentChain()
+{
+    // Every part of the view names the view its parent, and the view knows
+    // its place: a screen reader follows the focus only along such a chain.
+    QAccessibleInterface* view = surface();
+    int embedded = 0;
+    for (int i = 0; i < view->childCount(); ++i) {
+        QAccessibleInterface* part = view->child(i);
+        QVERIFY(part->parent());
+        QCOMPARE(part->parent()->object(), static_cast<QObject*>(gui->surfaceWindow()));
+        QCOMPARE(view->indexOfChild(part), i);
+        if (qobject_cast<QWidget*>(part->object())) {
+            ++embedded;
+            QCOMPARE(part->window(), gui->surfaceWindow()->windowHandle());
+            QVERIFY(view->rect().contains(part->rect()));
+        }
+    }
+    // the menu bar, three of the chat and the editor's fields
+    QVERIFY2(embedded >= 8, qPrintable(QString::number(embedded)));
+    // Inside an embedded widget, Qt's own chain goes on: the Surfaces menu.
+    QAccessibleInterface* bar = childNamed(view, "Surfaces");
+    QAccessibleInterface* menu = bar->child(0);
+    QCOMPARE(menu->parent()->object(), bar->object());
+    QCOMPARE(bar->indexOfChild(menu), 0);
+    QCOMPARE(bar->role(), QAccessible::MenuBar);
+
+    // The offline view's widgets too, once it shows.
+    unit->closeClient();
+    QTRY_VERIFY(gui->offlineWindow()->isVisible());
+    QAccessibleInterface* offline = QAccessible::queryAccessibleInterface(gui->offlineWindow());
+    QAccessibleInterface* retry = childNamed(offline, "Retry now");
+    QVERIFY(retry);
+    QCOMPARE(retry->parent()->object(), static_cast<QObject*>(gui->offlineWindow()));
+    QVERIFY(offline->indexOfChild(retry) >= 0);
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    QCOMPARE(app->indexOfChild(retry), -1);
 }
 
 void TestUnitAccessibility::applicationListsWindowsNotEmbeddedWidgets()

@@ -1,4 +1,4 @@
-#include "surface/spokentext.h"
+#include "accessibility/spokentext.h"
 
 #include <QAccessible>
 

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "surface/accessiblesurfacepart.h"
+#include "accessibility/accessiblesurfacepart.h"
 
-class Line;
+class SurfaceButton;
 
-// One telephone line as assistive technology sees it: a group named "Line
-// N", described by its state, caller and timer, selected while the line is,
-// holding its ANSWER, HOLD, AIR and DROP buttons. Its action selects the
-// line, as a click on its status box does.
-class AccessibleLine : public AccessibleSurfacePart
+// A painted button as assistive technology sees it: a push button named
+// for what it does ("Answer line 4", "Next"), described by its lamp and
+// what a press does; AA is checkable and checked while the auto attendant
+// is on. Its press does exactly what a click does: the button reports the
+// press to its owner, whose rules decide and whose messages go out.
+class AccessibleSurfaceButton : public AccessibleSurfacePart
 {
 public:
-    explicit AccessibleLine(Line* line);
+    explicit AccessibleSurfaceButton(SurfaceButton* button);
 
     QAccessibleInterface* parent() const override;
     int childCount() const override;
@@ -23,11 +24,10 @@ public:
     QAccessible::State state() const override;
 
     QStringList actionNames() const override;
-    QString localizedActionDescription(const QString& name) const override;
     void doAction(const QString& name) override;
     QStringList keyBindingsForAction(const QString& name) const override;
 
 private:
-    Line* line() const;
+    SurfaceButton* button() const;
     UnitAccessibility* context() const override;
 };

@@ -1,6 +1,6 @@
-#include "surface/accessiblespokentext.h"
+#include "accessibility/accessiblespokentext.h"
 
-#include "surface/spokentext.h"
+#include "accessibility/spokentext.h"
 
 #include <QWidget>
 #include <QWindow>

@@ -1,6 +1,6 @@
-#include "surface/accessiblesurfacepart.h"
+#include "accessibility/accessiblesurfacepart.h"
 
-#include "surface/unitaccessibility.h"
+#include "accessibility/unitaccessibility.h"
 
 #include <QWidget>
 #include <QWindow>

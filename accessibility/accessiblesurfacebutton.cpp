@@ -1,7 +1,7 @@
-#include "surface/accessiblesurfacebutton.h"
+#include "accessibility/accessiblesurfacebutton.h"
 
 #include "surface/items/surfacebutton.h"
-#include "surface/unitaccessibility.h"
+#include "accessibility/unitaccessibility.h"
 
 #include <QWidget>
 

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "surface/accessiblesurfacepart.h"
+#include "accessibility/accessiblesurfacepart.h"
 
-class SurfaceButton;
+class Line;
 
-// A painted button as assistive technology sees it: a push button named
-// for what it does ("Answer line 4", "Next"), described by its lamp and
-// what a press does; AA is checkable and checked while the auto attendant
-// is on. Its press does exactly what a click does: the button reports the
-// press to its owner, whose rules decide and whose messages go out.
-class AccessibleSurfaceButton : public AccessibleSurfacePart
+// One telephone line as assistive technology sees it: a group named "Line
+// N", described by its state, caller and timer, selected while the line is,
+// holding its ANSWER, HOLD, AIR and DROP buttons. Its action selects the
+// line, as a click on its status box does.
+class AccessibleLine : public AccessibleSurfacePart
 {
 public:
-    explicit AccessibleSurfaceButton(SurfaceButton* button);
+    explicit AccessibleLine(Line* line);
 
     QAccessibleInterface* parent() const override;
     int childCount() const override;
@@ -24,10 +23,11 @@ public:
     QAccessible::State state() const override;
 
     QStringList actionNames() const override;
+    QString localizedActionDescription(const QString& name) const override;
     void doAction(const QString& name) override;
     QStringList keyBindingsForAction(const QString& name) const override;
 
 private:
-    SurfaceButton* button() const;
+    Line* line() const;
     UnitAccessibility* context() const override;
 };
