@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "accessibility/unitaccessibility.h"
 #include "app/addunitdialog.h"
 #include "app/applogging.h"
 #include "app/calllogwindow.h"
@@ -7,7 +8,6 @@
 #include "app/requestpassworddialog.h"
 #include "app/sharedlogdialog.h"
 #include "app/unitaddress.h"
-#include "accessibility/unitaccessibility.h"
 #include "calllog/callrecorder.h"
 #include "settings/usersettings.h"
 #include "surface/ringalert.h"

@@ -6,16 +6,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QEvent>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkInterface>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -237,8 +237,9 @@ void TalentBoardDialog::showUrls(const QStringList& urls)
     const QrCode code(urls.value(0).toUtf8());
     qrLabel->setPixmap(code.isNull() ? QPixmap() : QPixmap::fromImage(code.toImage(4)));
     qrLabel->setVisible(!code.isNull());
-    urlLabel->setText(urls.isEmpty() ? tr("The board is off.")
-                                     : tr("Open the board at: %1").arg(urls.join(QStringLiteral(", "))));
+    urlLabel->setText(urls.isEmpty()
+                          ? tr("The board is off.")
+                          : tr("Open the board at: %1").arg(urls.join(QStringLiteral(", "))));
 }
 
 void TalentBoardDialog::updateEnabled()
@@ -248,9 +249,9 @@ void TalentBoardDialog::updateEnabled()
     portBox->setEnabled(on);
     passwordEdit->setEnabled(on);
     chatBox->setEnabled(on);
-    for (QWidget* widget : {static_cast<QWidget*>(certificateEdit),
-                            static_cast<QWidget*>(certificateBrowse),
-                            static_cast<QWidget*>(keyEdit), static_cast<QWidget*>(keyBrowse)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(certificateEdit), static_cast<QWidget*>(certificateBrowse),
+          static_cast<QWidget*>(keyEdit), static_cast<QWidget*>(keyBrowse)}) {
         widget->setEnabled(on);
     }
 }

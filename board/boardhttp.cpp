@@ -26,11 +26,14 @@ MHD_Result answer(void* self, MHD_Connection* connection, const char* url, const
 
 BoardHttp::BoardHttp()
 {
-    resources.insert("/", {"text/html; charset=utf-8", readResource(QStringLiteral(":/board/index.html"))});
-    resources.insert("/board.css", {"text/css; charset=utf-8", readResource(QStringLiteral(":/board/board.css"))});
+    resources.insert(
+        "/", {"text/html; charset=utf-8", readResource(QStringLiteral(":/board/index.html"))});
+    resources.insert("/board.css", {"text/css; charset=utf-8",
+                                    readResource(QStringLiteral(":/board/board.css"))});
     resources.insert("/board.js", {"text/javascript; charset=utf-8",
                                    readResource(QStringLiteral(":/board/board.js"))});
-    resources.insert("/icon.png", {"image/png", readResource(QStringLiteral(":/icons/zavi_logo_100.png"))});
+    resources.insert("/icon.png",
+                     {"image/png", readResource(QStringLiteral(":/icons/zavi_logo_100.png"))});
     for (const char* mood : CallerInfo::moodKeys) {
         const QString name = QStringLiteral("emoticon_%1_26@2x.png").arg(QLatin1String(mood));
         resources.insert("/mood/" + QByteArray(mood) + ".png",
@@ -88,13 +91,13 @@ bool BoardHttp::start(const QHostAddress& address, quint16 port, const QByteArra
                                   64u, MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_END);
     }
     if (!daemon) {
-        error = isSecure() ? QStringLiteral("cannot serve HTTPS on %1 port %2 (is the port free, "
-                                            "and does the key belong to the certificate?)")
-                                 .arg(address.toString())
-                                 .arg(port)
-                           : QStringLiteral("cannot listen on %1 port %2")
-                                 .arg(address.toString())
-                                 .arg(port);
+        error =
+            isSecure()
+                ? QStringLiteral("cannot serve HTTPS on %1 port %2 (is the port free, "
+                                 "and does the key belong to the certificate?)")
+                      .arg(address.toString())
+                      .arg(port)
+                : QStringLiteral("cannot listen on %1 port %2").arg(address.toString()).arg(port);
         certificatePem.clear();
         keyPem.clear();
         return false;
@@ -144,7 +147,8 @@ MHD_Result answer(void* self, MHD_Connection* connection, const char* url, const
         MHD_Response* response = MHD_create_response_from_buffer(
             sizeof refusal - 1, const_cast<char*>(refusal), MHD_RESPMEM_PERSISTENT);
         MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
-        const MHD_Result result = MHD_queue_response(connection, MHD_HTTP_METHOD_NOT_ALLOWED, response);
+        const MHD_Result result =
+            MHD_queue_response(connection, MHD_HTTP_METHOD_NOT_ALLOWED, response);
         MHD_destroy_response(response);
         return result;
     }

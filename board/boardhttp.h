@@ -8,7 +8,8 @@
 struct MHD_Daemon;
 
 // Serves the talent board's page (HTML, CSS, JavaScript and the mood
-// images, all from the program's resources) over HTTP with libmicrohttpd,
+// images, all from the program's resources) over HTTP, or HTTPS with a
+// certificate, with libmicrohttpd,
 // which parses the requests and runs on a thread of its own. What it serves
 // is fixed before it starts and only read afterwards, so that thread shares
 // nothing that changes. GET and HEAD only; nothing a browser sends reaches

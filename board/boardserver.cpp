@@ -5,12 +5,12 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QLocale>
+#include <QNetworkInterface>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
-#include <QLocale>
-#include <QNetworkInterface>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
@@ -34,9 +34,7 @@ QString urlHost(const QHostAddress& address)
 } // namespace
 
 BoardServer::BoardServer(IPCObject* session, Lines* lines, QObject* parent)
-    : QObject(parent),
-      session(session),
-      feed(session, lines)
+    : QObject(parent), session(session), feed(session, lines)
 {
     clock.start();
     connect(&feed, &BoardFeed::outgoing, this, &BoardServer::broadcast);
@@ -68,8 +66,7 @@ bool BoardServer::start(const BoardConfig& newConfig)
         QStringLiteral("zavi-board"),
         config.isSecure() ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode);
     sockets->setMaxPendingConnections(maxClients);
-    connect(sockets.get(), &QWebSocketServer::newConnection, this,
-            &BoardServer::connectionArrived);
+    connect(sockets.get(), &QWebSocketServer::newConnection, this, &BoardServer::connectionArrived);
     QByteArray certificatePem;
     QByteArray keyPem;
     if (config.isSecure() && !loadTls(certificatePem, keyPem)) {
@@ -386,5 +383,6 @@ void BoardServer::broadcast(const QJsonObject& message)
 
 void BoardServer::send(QWebSocket* socket, const QJsonObject& message)
 {
-    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    socket->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }

@@ -74,7 +74,10 @@ void TestQrCode::imageShowsEveryModuleInsideAQuietZone()
             const int my = y / module - QrCode::quietZone;
             if (dark(x, y) != code.isDark(mx, my)) {
                 QFAIL(qPrintable(QStringLiteral("pixel %1,%2 (module %3,%4) is wrong")
-                                     .arg(x).arg(y).arg(mx).arg(my)));
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(mx)
+                                     .arg(my)));
             }
         }
     }
