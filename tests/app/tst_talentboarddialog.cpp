@@ -284,7 +284,11 @@ void TestTalentBoardDialog::dialogShowsTheAddressAsAQrCode()
     const QString url = QStringLiteral("https://192.0.2.2:8470/");
     dialog.showUrls({url, QStringLiteral("https://198.51.100.7:8470/")});
     QVERIFY(dialog.qrCodeLabel()->isVisible());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QImage shown = dialog.qrCodeLabel()->pixmap().toImage();
+#else
     const QImage shown = dialog.qrCodeLabel()->pixmap(Qt::ReturnByValue).toImage();
+#endif
     const QImage expected = QrCode(url.toUtf8()).toImage(4);
     QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), expected);
     QVERIFY(dialog.qrCodeLabel()->size().width() >= expected.width());
