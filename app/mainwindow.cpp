@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "accessibility/unitaccessibility.h"
 #include "app/addunitdialog.h"
 #include "app/applogging.h"
 #include "app/calllogwindow.h"
@@ -7,7 +8,6 @@
 #include "app/requestpassworddialog.h"
 #include "app/sharedlogdialog.h"
 #include "app/unitaddress.h"
-#include "accessibility/unitaccessibility.h"
 #include "calllog/callrecorder.h"
 #include "settings/usersettings.h"
 #include "surface/ringalert.h"
@@ -97,16 +97,20 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     buttonCallLog->setObjectName(QStringLiteral("buttonCallLog"));
     gridLayout->addWidget(buttonCallLog, 5, 1, 1, 1);
 
+    buttonTalentBoard = new QPushButton(centralwidget);
+    buttonTalentBoard->setObjectName(QStringLiteral("buttonTalentBoard"));
+    gridLayout->addWidget(buttonTalentBoard, 6, 1, 1, 1);
+
     checkNotifyRinging = new QCheckBox(centralwidget);
     checkNotifyRinging->setObjectName(QStringLiteral("checkNotifyRinging"));
-    gridLayout->addWidget(checkNotifyRinging, 6, 0, 1, 2);
+    gridLayout->addWidget(checkNotifyRinging, 7, 0, 1, 2);
 
     callLogProblem = new QLabel(centralwidget);
     callLogProblem->setObjectName(QStringLiteral("callLogProblem"));
     callLogProblem->setWordWrap(true);
     callLogProblem->setTextFormat(Qt::PlainText);
     callLogProblem->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
-    gridLayout->addWidget(callLogProblem, 7, 0, 1, 2);
+    gridLayout->addWidget(callLogProblem, 8, 0, 1, 2);
     auto showLogProblem = [this](const QString& problem) {
         callLogProblem->setText(problem);
         callLogProblem->setVisible(!problem.isEmpty());
@@ -137,6 +141,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(buttonRemove, &QPushButton::clicked, this, &MainWindow::handleRemove);
     connect(buttonConnect, &QPushButton::clicked, this, &MainWindow::handleConnect);
     connect(buttonCallLog, &QPushButton::clicked, this, &MainWindow::handleCallLog);
+    connect(buttonTalentBoard, &QPushButton::clicked, this, &MainWindow::handleTalentBoard);
 
     stateModel.setSourceModel(&unitModel);
     tableUnits->setModel(&stateModel);
@@ -189,6 +194,8 @@ void MainWindow::retranslate()
     buttonRemove->setAccessibleDescription(tr("Removes the selected unit from the list"));
     buttonCallLog->setText(tr("Call Log"));
     buttonCallLog->setAccessibleDescription(tr("Opens the log of the calls of every unit"));
+    //: Main window button; sets up the talent board of the selected unit's window.
+    buttonTalentBoard->setText(tr("Talent board..."));
     checkNotifyRinging->setText(tr("Notify me when a line rings in the background"));
     callLogProblem->setAccessibleName(tr("Call log problem"));
     //: Main window menu: the language of the program's texts
@@ -330,6 +337,7 @@ void MainWindow::handleConnect()
                         }
                     });
             gui->setCallLog(&callLog);
+            talentBoards.attach(gui);
             connect(gui->callRecorder(), &CallRecorder::callerShown, this,
                     &MainWindow::handleCallerShown);
             connect(gui, &ZAVIGui::closing, this, &MainWindow::handleZAVIWindowClosed);
@@ -356,6 +364,11 @@ void MainWindow::handleTableSelect(const QModelIndex& idx)
         valid ? unitModel.data(unitModel.index(idx.row(), 0)).toString() : QString();
     const bool open = valid && openWindows.contains(key);
     buttonConnect->setEnabled(valid && !open);
+    // A board belongs to a unit window; a unit without one has none.
+    buttonTalentBoard->setEnabled(open);
+    buttonTalentBoard->setToolTip(open ? tr("Sets up the talent board of %1's window.").arg(key)
+                                       : tr("Connect the unit first: its window serves the "
+                                            "board."));
     // A greyed button must say why.
     buttonConnect->setToolTip(!valid ? tr("Select a unit in the list first.")
                               : open ? tr("The window of %1 is open already. Double-click the "
@@ -462,6 +475,19 @@ void MainWindow::promptForPassword(const QString& key, const QPointer<ZAVIGui>& 
     // meanwhile, and then the password goes no further.
     if (from && openWindows.value(key) == from) {
         from->reconnectWithPassword(password);
+    }
+}
+
+void MainWindow::handleTalentBoard()
+{
+    const QModelIndexList selected = tableUnits->selectionModel()->selectedRows();
+    const QModelIndex index = selected.isEmpty() ? tableUnits->currentIndex() : selected.first();
+    if (!index.isValid()) {
+        return;
+    }
+    const QString key = unitModel.data(unitModel.index(index.row(), 0)).toString();
+    if (ZAVIGui* gui = openWindows.value(key)) {
+        talentBoards.configure(gui);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/languagechoice.h"
+#include "app/talentboards.h"
 #include "app/unitstatemodel.h"
 #include "app/unittablemodel.h"
 #include "calllog/calllogstore.h"
@@ -56,6 +57,7 @@ public slots:
     void handleZAVIWindowClosed(QString addr, int port);
     void handlePasswordRequest(QString addr, int port);
     void handleCallLog();
+    void handleTalentBoard();
     // Double-click or Enter on a row: connects it, or raises its open window.
     void handleTableActivated(const QModelIndex& idx);
     void handleCallerShown(const QString& unitKey, uint line, const QString& name,
@@ -88,6 +90,8 @@ private:
     // Shared by every unit window; outlives the log window.
     CallLogStore callLog;
     std::unique_ptr<CallLogWindow> logWindow;
+    // Each unit window's talent board and its dialog.
+    TalentBoards talentBoards{this};
     // The caller last shown by a unit window, for a log window opened later.
     struct ShownCaller
     {
@@ -112,6 +116,7 @@ private:
     QPushButton* buttonRemove = nullptr;
     QCheckBox* checkNotifyRinging = nullptr;
     QPushButton* buttonCallLog = nullptr;
+    QPushButton* buttonTalentBoard = nullptr;
     // What is wrong with the call log, when anything is.
     QLabel* callLogProblem = nullptr;
     QMenu* languageMenu = nullptr;

@@ -54,6 +54,9 @@ public:
     IPCQt* socket() const;
     // -1 before the first transition.
     int currentState() const { return state; }
+    // How long the unit may stay silent before its data counts as stale, by
+    // the cadence learned on this connection.
+    qint64 staleAfterMs() const { return silence.staleAfterMs(); }
 
     bool dropLine(uint line);
     bool holdLine(uint line);

@@ -1,7 +1,9 @@
 #include "surface/customgraphicsview.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTransform>
@@ -75,6 +77,17 @@ void CustomGraphicsView::closeEvent(QCloseEvent* event)
 {
     emit closing();
     QGraphicsView::closeEvent(event);
+}
+
+void CustomGraphicsView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->ignore();
+    QGraphicsView::contextMenuEvent(event);
+    if (event->isAccepted() || actions().isEmpty()) {
+        return;
+    }
+    event->accept();
+    QMenu::exec(actions(), event->globalPos(), nullptr, this);
 }
 
 void CustomGraphicsView::changeEvent(QEvent* event)

@@ -35,6 +35,9 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Where no item of the scene takes it (the background, a panel), the
+    // view's own actions ("Talent board...") make the menu.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -154,6 +154,11 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
 
     retranslateOwnTexts();
 
+    // Offered in both views: a board may be set up before the unit answers.
+    connect(&talentBoardAction, &QAction::triggered, this, &ZAVIGui::talentBoardRequested);
+    surfaceView.addAction(&talentBoardAction);
+    offlineView.addAction(&talentBoardAction);
+
     offlineView.show();
 
     connect(&session, &IPCObject::changedState, this, &ZAVIGui::ipcChangedState);
@@ -318,6 +323,8 @@ void ZAVIGui::retranslateOwnTexts()
         view->setWindowTitle(tr("Orvane ZAVI Zaverid"));
     }
     progressBar.setAccessibleName(tr("Next connection attempt"));
+    //: Context menu entry of a unit window; opens the talent board's settings.
+    talentBoardAction.setText(tr("Talent board..."));
     retryButton.setAccessibleDescription(tr("Tries to connect to the unit now"));
     showStateTexts(session.currentState());
     showDetail();

@@ -7,6 +7,7 @@
 #include "surface/items/stalemark.h"
 #include "surface/items/unitbadge.h"
 
+#include <QAction>
 #include <QGraphicsScene>
 #include <QLoggingCategory>
 #include <QObject>
@@ -80,6 +81,7 @@ public:
     const UnitBadge& surfaceBadge() const { return onSurfaceBadge; }
     const UnitBadge& offlineBadge() const { return onOfflineBadge; }
     QPushButton* retryControl() { return &retryButton; }
+    QAction* talentBoardControl() { return &talentBoardAction; }
     // How the connection stands, in a few words: what the badges and the
     // main window's list show.
     QString connectionSummary() const { return summary; }
@@ -106,6 +108,9 @@ signals:
     // The unit refused the login; answer with reconnectWithPassword().
     void requestPassword(QString addr, int port);
     void summaryChanged(const QString& summary);
+    // The user asked to set up this window's talent board ("Talent
+    // board..." in the window's context menu).
+    void talentBoardRequested();
     // Every text above is in the language now installed; what lies above
     // this layer (screen-reader support) names its parts again.
     void retranslated();
@@ -152,6 +157,8 @@ private:
     UnitBadge onOfflineBadge;
     // Embedded in offlineScene, like the progress bar.
     QPushButton retryButton;
+    // In both views' context menus; gone before the views.
+    QAction talentBoardAction;
     // A password was typed or stored: a refusal then means a wrong one.
     bool passwordGiven = false;
     bool passwordCancelled = false;

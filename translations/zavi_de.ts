@@ -52,6 +52,122 @@
     </message>
 </context>
 <context>
+    <name>BoardFeed</name>
+    <message>
+        <source>Talent board</source>
+        <translation>Moderatorenanzeige</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>Leitungen</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Wartend</translation>
+    </message>
+    <message>
+        <source>On air</source>
+        <translation>Auf Sendung</translation>
+    </message>
+    <message>
+        <source>Studio chat</source>
+        <translation>Studio-Chat</translation>
+    </message>
+    <message>
+        <source>No callers waiting</source>
+        <translation>Keine Anrufer in der Warteschleife</translation>
+    </message>
+    <message>
+        <source>Nobody on air</source>
+        <translation>Niemand auf Sendung</translation>
+    </message>
+    <message>
+        <source>Stale: no current data from the unit</source>
+        <translation>Veraltet: keine aktuellen Daten vom Gerät</translation>
+    </message>
+    <message>
+        <source>Board lost the program, reconnecting</source>
+        <translation>Verbindung zum Programm verloren, verbinde neu</translation>
+    </message>
+    <message>
+        <source>Board password</source>
+        <translation>Passwort der Anzeige</translation>
+    </message>
+    <message>
+        <source>Open the board</source>
+        <translation>Anzeige öffnen</translation>
+    </message>
+    <message>
+        <source>Wrong password</source>
+        <translation>Falsches Passwort</translation>
+    </message>
+    <message>
+        <source>Message to the studio chat</source>
+        <extracomment>Label of the talent board&apos;s field for a chat message from the host</extracomment>
+        <translation>Nachricht an den Studio-Chat</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <extracomment>Button of the talent board that sends the host&apos;s chat message</extracomment>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Not sent: the board may not write to the chat, or the unit is not connected.</source>
+        <translation>Nicht gesendet: Die Anzeige darf nicht in den Chat schreiben, oder das Gerät ist nicht verbunden.</translation>
+    </message>
+</context>
+<context>
+    <name>BoardServer</name>
+    <message>
+        <source>&quot;%1&quot; is not an address to listen on.</source>
+        <translation>„%1“ ist keine Adresse, an der gelauscht werden kann.</translation>
+    </message>
+    <message>
+        <source>A board on an address other than loopback needs a password.</source>
+        <translation>Eine Anzeige an einer anderen Adresse als Loopback braucht ein Passwort.</translation>
+    </message>
+    <message>
+        <source>The port must be below 65535: the next one carries the live data.</source>
+        <translation>Der Port muss unter 65535 liegen: Der nächste trägt die Live-Daten.</translation>
+    </message>
+    <message>
+        <source>Cannot listen on %1 port %2: %3</source>
+        <translation>Kann nicht an %1 Port %2 lauschen: %3</translation>
+    </message>
+    <message>
+        <source>Cannot listen on %1 port %2.</source>
+        <translation>Kann nicht an %1 Port %2 lauschen.</translation>
+    </message>
+    <message>
+        <source>Cannot serve HTTPS on %1 port %2: is the port free, and does the key belong to the certificate?</source>
+        <translation>HTTPS auf %1 Port %2 nicht möglich: Ist der Port frei, und gehört der Schlüssel zum Zertifikat?</translation>
+    </message>
+    <message>
+        <source>HTTPS needs both a certificate and its key.</source>
+        <translation>HTTPS braucht ein Zertifikat und seinen Schlüssel.</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s Qt has no TLS library, so the board cannot use HTTPS.</source>
+        <translation>Qt hat auf diesem PC keine TLS-Bibliothek; die Anzeige kann kein HTTPS nutzen.</translation>
+    </message>
+    <message>
+        <source>Cannot read the certificate %1: %2</source>
+        <translation>Das Zertifikat %1 ist nicht lesbar: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the key %1: %2</source>
+        <translation>Der Schlüssel %1 ist nicht lesbar: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no certificate in PEM form.</source>
+        <translation>%1 enthält kein Zertifikat im PEM-Format.</translation>
+    </message>
+    <message>
+        <source>%1 holds no unencrypted RSA or EC key in PEM form.</source>
+        <translation>%1 enthält keinen unverschlüsselten RSA- oder EC-Schlüssel im PEM-Format.</translation>
+    </message>
+</context>
+<context>
     <name>CallLogModel</name>
     <message>
         <source>In progress</source>
@@ -1004,6 +1120,19 @@
         <extracomment>Main window menu: the language of the program&apos;s texts</extracomment>
         <translation>&amp;Sprache</translation>
     </message>
+    <message>
+        <source>Talent board...</source>
+        <extracomment>Main window button; sets up the talent board of the selected unit&apos;s window.</extracomment>
+        <translation>Moderatorenanzeige...</translation>
+    </message>
+    <message>
+        <source>Sets up the talent board of %1&apos;s window.</source>
+        <translation>Richtet die Moderatorenanzeige des Fensters von %1 ein.</translation>
+    </message>
+    <message>
+        <source>Connect the unit first: its window serves the board.</source>
+        <translation>Zuerst das Gerät verbinden: Sein Fenster stellt die Anzeige bereit.</translation>
+    </message>
 </context>
 <context>
     <name>RequestPasswordDialog</name>
@@ -1351,6 +1480,151 @@
     <message>
         <source>Press D again to drop line %1</source>
         <translation>Noch einmal D, um Leitung %1 zu beenden</translation>
+    </message>
+</context>
+<context>
+    <name>TalentBoardDialog</name>
+    <message>
+        <source>Talent Board of %1</source>
+        <translation>Moderatorenanzeige von %1</translation>
+    </message>
+    <message>
+        <source>A live page of this unit&apos;s lines, held calls, calls on air and studio chat, for any browser on the studio network. It shows; it never acts on the unit.</source>
+        <translation>Eine Live-Seite mit den Leitungen, wartenden Anrufen, Anrufen auf Sendung und dem Studio-Chat dieses Geräts, für jeden Browser im Studionetz. Sie zeigt nur an und wirkt nie auf das Gerät.</translation>
+    </message>
+    <message>
+        <source>&amp;Serve the talent board</source>
+        <translation>Moderatorenanzeige &amp;bereitstellen</translation>
+    </message>
+    <message>
+        <source>This PC only</source>
+        <translation>Nur dieser PC</translation>
+    </message>
+    <message>
+        <source>Every network of this PC</source>
+        <translation>Alle Netze dieses PCs</translation>
+    </message>
+    <message>
+        <source>The address browsers reach the board at; loopback (127.0.0.1) is this PC only</source>
+        <translation>Die Adresse, unter der Browser die Anzeige erreichen; Loopback (127.0.0.1) ist nur dieser PC</translation>
+    </message>
+    <message>
+        <source>Needed unless the address is loopback</source>
+        <translation>Nötig, außer bei der Loopback-Adresse</translation>
+    </message>
+    <message>
+        <source>&amp;Address:</source>
+        <translation>&amp;Adresse:</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>&amp;Port:</translation>
+    </message>
+    <message>
+        <source>Board pass&amp;word:</source>
+        <translation>Pass&amp;wort der Anzeige:</translation>
+    </message>
+    <message>
+        <source>Where to open the board</source>
+        <translation>Wo die Anzeige zu öffnen ist</translation>
+    </message>
+    <message>
+        <source>The board is off.</source>
+        <translation>Die Anzeige ist aus.</translation>
+    </message>
+    <message>
+        <source>Open the board at: %1</source>
+        <translation>Anzeige öffnen unter: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IP address of this PC.</source>
+        <translation>„%1“ ist keine IP-Adresse dieses PCs.</translation>
+    </message>
+    <message>
+        <source>A board other browsers can reach needs a password: only a board on the loopback address (127.0.0.1) may go without one.</source>
+        <translation>Eine Anzeige, die andere Browser erreichen, braucht ein Passwort: Nur eine Anzeige an der Loopback-Adresse (127.0.0.1) darf ohne sein.</translation>
+    </message>
+    <message>
+        <source>PEM files (*.pem *.crt *.key);;All files (*)</source>
+        <translation>PEM-Dateien (*.pem *.crt *.key);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Let the host send studio &amp;chat from the board</source>
+        <translation>Moderation darf aus der Anzeige in den Studio-&amp;Chat senden</translation>
+    </message>
+    <message>
+        <source>HTTPS &amp;certificate:</source>
+        <translation>HTTPS-&amp;Zertifikat:</translation>
+    </message>
+    <message>
+        <source>HTTPS &amp;key:</source>
+        <translation>HTTPS-Sch&amp;lüssel:</translation>
+    </message>
+    <message>
+        <source>None: the board is served over plain HTTP</source>
+        <translation>Keines: Die Anzeige läuft über einfaches HTTP</translation>
+    </message>
+    <message>
+        <source>The certificate&apos;s unencrypted key (PEM)</source>
+        <translation>Der unverschlüsselte Schlüssel des Zertifikats (PEM)</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <extracomment>Opens a file chooser for the board&apos;s certificate
+----------
+Opens a file chooser for the board&apos;s key</extracomment>
+        <translation>Auswählen...</translation>
+    </message>
+    <message>
+        <source>Choose the certificate file</source>
+        <translation>Zertifikatsdatei auswählen</translation>
+    </message>
+    <message>
+        <source>Choose the key file</source>
+        <translation>Schlüsseldatei auswählen</translation>
+    </message>
+    <message>
+        <source>The one thing a browser may send: a chat message, as this window&apos;s chat sends it. No line is ever switched from the board.</source>
+        <translation>Das Einzige, was ein Browser senden darf: eine Chat-Nachricht, wie sie der Chat dieses Fensters sendet. Keine Leitung wird je von der Anzeige aus geschaltet.</translation>
+    </message>
+    <message>
+        <source>QR code of the board&apos;s address</source>
+        <translation>QR-Code der Adresse der Anzeige</translation>
+    </message>
+    <message>
+        <source>Point a tablet&apos;s or phone&apos;s camera here to open the board</source>
+        <translation>Die Kamera eines Tablets oder Telefons hierauf richten, um die Anzeige zu öffnen</translation>
+    </message>
+    <message>
+        <source>HTTPS needs both a certificate and its key.</source>
+        <translation>HTTPS braucht ein Zertifikat und seinen Schlüssel.</translation>
+    </message>
+    <message>
+        <source>Cannot read %1.</source>
+        <translation>%1 ist nicht lesbar.</translation>
+    </message>
+</context>
+<context>
+    <name>TalentBoards</name>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 an %2</translation>
+    </message>
+    <message>
+        <source>Talent Board</source>
+        <translation>Moderatorenanzeige</translation>
+    </message>
+    <message>
+        <source>The board&apos;s password could not be stored protected, so it was not stored; the board uses it until the program ends.</source>
+        <translation>Das Passwort der Anzeige konnte nicht geschützt gespeichert werden und wurde daher nicht gespeichert; die Anzeige verwendet es bis zum Programmende.</translation>
+    </message>
+    <message>
+        <source>The talent board could not start: %1</source>
+        <translation>Die Moderatorenanzeige konnte nicht starten: %1</translation>
+    </message>
+    <message>
+        <source>Open the board in a browser at: %1</source>
+        <translation>Öffnen Sie die Anzeige in einem Browser unter: %1</translation>
     </message>
 </context>
 <context>
@@ -1729,6 +2003,11 @@ BUSY</source>
     <message>
         <source>Disconnected, retrying in %1 s</source>
         <translation>Getrennt, neuer Versuch in %1 s</translation>
+    </message>
+    <message>
+        <source>Talent board...</source>
+        <extracomment>Context menu entry of a unit window; opens the talent board&apos;s settings.</extracomment>
+        <translation>Moderatorenanzeige...</translation>
     </message>
 </context>
 </TS>

@@ -52,6 +52,122 @@
     </message>
 </context>
 <context>
+    <name>BoardFeed</name>
+    <message>
+        <source>Talent board</source>
+        <translation>Pantalla del presentador</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>Líneas</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>En espera</translation>
+    </message>
+    <message>
+        <source>On air</source>
+        <translation>Al aire</translation>
+    </message>
+    <message>
+        <source>Studio chat</source>
+        <translation>Chat del estudio</translation>
+    </message>
+    <message>
+        <source>No callers waiting</source>
+        <translation>Ningún oyente en espera</translation>
+    </message>
+    <message>
+        <source>Nobody on air</source>
+        <translation>Nadie al aire</translation>
+    </message>
+    <message>
+        <source>Stale: no current data from the unit</source>
+        <translation>Desactualizado: no hay datos actuales de la unidad</translation>
+    </message>
+    <message>
+        <source>Board lost the program, reconnecting</source>
+        <translation>Se perdió la conexión con el programa, reconectando</translation>
+    </message>
+    <message>
+        <source>Board password</source>
+        <translation>Contraseña de la pantalla</translation>
+    </message>
+    <message>
+        <source>Open the board</source>
+        <translation>Abrir la pantalla</translation>
+    </message>
+    <message>
+        <source>Wrong password</source>
+        <translation>Contraseña incorrecta</translation>
+    </message>
+    <message>
+        <source>Message to the studio chat</source>
+        <extracomment>Label of the talent board&apos;s field for a chat message from the host</extracomment>
+        <translation>Mensaje al chat del estudio</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <extracomment>Button of the talent board that sends the host&apos;s chat message</extracomment>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Not sent: the board may not write to the chat, or the unit is not connected.</source>
+        <translation>No enviado: la pantalla no puede escribir en el chat o la unidad no está conectada.</translation>
+    </message>
+</context>
+<context>
+    <name>BoardServer</name>
+    <message>
+        <source>&quot;%1&quot; is not an address to listen on.</source>
+        <translation>«%1» no es una dirección en la que escuchar.</translation>
+    </message>
+    <message>
+        <source>A board on an address other than loopback needs a password.</source>
+        <translation>Una pantalla en una dirección que no sea loopback necesita contraseña.</translation>
+    </message>
+    <message>
+        <source>The port must be below 65535: the next one carries the live data.</source>
+        <translation>El puerto debe ser menor que 65535: el siguiente lleva los datos en vivo.</translation>
+    </message>
+    <message>
+        <source>Cannot listen on %1 port %2: %3</source>
+        <translation>No se puede escuchar en %1 puerto %2: %3</translation>
+    </message>
+    <message>
+        <source>Cannot listen on %1 port %2.</source>
+        <translation>No se puede escuchar en %1 puerto %2.</translation>
+    </message>
+    <message>
+        <source>Cannot serve HTTPS on %1 port %2: is the port free, and does the key belong to the certificate?</source>
+        <translation>No se puede servir HTTPS en %1 puerto %2: ¿está libre el puerto y pertenece la clave al certificado?</translation>
+    </message>
+    <message>
+        <source>HTTPS needs both a certificate and its key.</source>
+        <translation>HTTPS necesita un certificado y su clave.</translation>
+    </message>
+    <message>
+        <source>This PC&apos;s Qt has no TLS library, so the board cannot use HTTPS.</source>
+        <translation>El Qt de este PC no tiene biblioteca TLS; la pantalla no puede usar HTTPS.</translation>
+    </message>
+    <message>
+        <source>Cannot read the certificate %1: %2</source>
+        <translation>No se puede leer el certificado %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the key %1: %2</source>
+        <translation>No se puede leer la clave %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no certificate in PEM form.</source>
+        <translation>%1 no contiene ningún certificado en formato PEM.</translation>
+    </message>
+    <message>
+        <source>%1 holds no unencrypted RSA or EC key in PEM form.</source>
+        <translation>%1 no contiene ninguna clave RSA o EC sin cifrar en formato PEM.</translation>
+    </message>
+</context>
+<context>
     <name>CallLogModel</name>
     <message>
         <source>In progress</source>
@@ -1004,6 +1120,19 @@
         <extracomment>Main window menu: the language of the program&apos;s texts</extracomment>
         <translation>&amp;Idioma</translation>
     </message>
+    <message>
+        <source>Talent board...</source>
+        <extracomment>Main window button; sets up the talent board of the selected unit&apos;s window.</extracomment>
+        <translation>Pantalla del presentador...</translation>
+    </message>
+    <message>
+        <source>Sets up the talent board of %1&apos;s window.</source>
+        <translation>Configura la pantalla del presentador de la ventana de %1.</translation>
+    </message>
+    <message>
+        <source>Connect the unit first: its window serves the board.</source>
+        <translation>Conecte primero la unidad: su ventana sirve la pantalla.</translation>
+    </message>
 </context>
 <context>
     <name>RequestPasswordDialog</name>
@@ -1351,6 +1480,151 @@
     <message>
         <source>Press D again to drop line %1</source>
         <translation>Pulsa D otra vez para colgar la línea %1</translation>
+    </message>
+</context>
+<context>
+    <name>TalentBoardDialog</name>
+    <message>
+        <source>Talent Board of %1</source>
+        <translation>Pantalla del presentador de %1</translation>
+    </message>
+    <message>
+        <source>A live page of this unit&apos;s lines, held calls, calls on air and studio chat, for any browser on the studio network. It shows; it never acts on the unit.</source>
+        <translation>Una página en vivo con las líneas, las llamadas en espera, las llamadas al aire y el chat del estudio de esta unidad, para cualquier navegador de la red del estudio. Solo muestra; nunca actúa sobre la unidad.</translation>
+    </message>
+    <message>
+        <source>&amp;Serve the talent board</source>
+        <translation>&amp;Servir la pantalla del presentador</translation>
+    </message>
+    <message>
+        <source>This PC only</source>
+        <translation>Solo este PC</translation>
+    </message>
+    <message>
+        <source>Every network of this PC</source>
+        <translation>Todas las redes de este PC</translation>
+    </message>
+    <message>
+        <source>The address browsers reach the board at; loopback (127.0.0.1) is this PC only</source>
+        <translation>La dirección en la que los navegadores llegan a la pantalla; loopback (127.0.0.1) es solo este PC</translation>
+    </message>
+    <message>
+        <source>Needed unless the address is loopback</source>
+        <translation>Necesaria salvo en la dirección loopback</translation>
+    </message>
+    <message>
+        <source>&amp;Address:</source>
+        <translation>&amp;Dirección:</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>&amp;Puerto:</translation>
+    </message>
+    <message>
+        <source>Board pass&amp;word:</source>
+        <translation>Contrase&amp;ña de la pantalla:</translation>
+    </message>
+    <message>
+        <source>Where to open the board</source>
+        <translation>Dónde abrir la pantalla</translation>
+    </message>
+    <message>
+        <source>The board is off.</source>
+        <translation>La pantalla está apagada.</translation>
+    </message>
+    <message>
+        <source>Open the board at: %1</source>
+        <translation>Abra la pantalla en: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IP address of this PC.</source>
+        <translation>«%1» no es una dirección IP de este PC.</translation>
+    </message>
+    <message>
+        <source>A board other browsers can reach needs a password: only a board on the loopback address (127.0.0.1) may go without one.</source>
+        <translation>Una pantalla a la que llegan otros navegadores necesita contraseña: solo una pantalla en la dirección loopback (127.0.0.1) puede ir sin ella.</translation>
+    </message>
+    <message>
+        <source>PEM files (*.pem *.crt *.key);;All files (*)</source>
+        <translation>Archivos PEM (*.pem *.crt *.key);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Let the host send studio &amp;chat from the board</source>
+        <translation>Permitir al presentador enviar al &amp;chat del estudio desde la pantalla</translation>
+    </message>
+    <message>
+        <source>HTTPS &amp;certificate:</source>
+        <translation>&amp;Certificado HTTPS:</translation>
+    </message>
+    <message>
+        <source>HTTPS &amp;key:</source>
+        <translation>C&amp;lave HTTPS:</translation>
+    </message>
+    <message>
+        <source>None: the board is served over plain HTTP</source>
+        <translation>Ninguno: la pantalla se sirve por HTTP simple</translation>
+    </message>
+    <message>
+        <source>The certificate&apos;s unencrypted key (PEM)</source>
+        <translation>La clave sin cifrar del certificado (PEM)</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <extracomment>Opens a file chooser for the board&apos;s certificate
+----------
+Opens a file chooser for the board&apos;s key</extracomment>
+        <translation>Elegir...</translation>
+    </message>
+    <message>
+        <source>Choose the certificate file</source>
+        <translation>Elegir el archivo del certificado</translation>
+    </message>
+    <message>
+        <source>Choose the key file</source>
+        <translation>Elegir el archivo de la clave</translation>
+    </message>
+    <message>
+        <source>The one thing a browser may send: a chat message, as this window&apos;s chat sends it. No line is ever switched from the board.</source>
+        <translation>Lo único que un navegador puede enviar: un mensaje de chat, como lo envía el chat de esta ventana. Ninguna línea se conmuta nunca desde la pantalla.</translation>
+    </message>
+    <message>
+        <source>QR code of the board&apos;s address</source>
+        <translation>Código QR de la dirección de la pantalla</translation>
+    </message>
+    <message>
+        <source>Point a tablet&apos;s or phone&apos;s camera here to open the board</source>
+        <translation>Apunte aquí la cámara de una tableta o un teléfono para abrir la pantalla</translation>
+    </message>
+    <message>
+        <source>HTTPS needs both a certificate and its key.</source>
+        <translation>HTTPS necesita un certificado y su clave.</translation>
+    </message>
+    <message>
+        <source>Cannot read %1.</source>
+        <translation>No se puede leer %1.</translation>
+    </message>
+</context>
+<context>
+    <name>TalentBoards</name>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 en %2</translation>
+    </message>
+    <message>
+        <source>Talent Board</source>
+        <translation>Pantalla del presentador</translation>
+    </message>
+    <message>
+        <source>The board&apos;s password could not be stored protected, so it was not stored; the board uses it until the program ends.</source>
+        <translation>La contraseña de la pantalla no pudo guardarse protegida, así que no se guardó; la pantalla la usa hasta que termine el programa.</translation>
+    </message>
+    <message>
+        <source>The talent board could not start: %1</source>
+        <translation>La pantalla del presentador no pudo iniciarse: %1</translation>
+    </message>
+    <message>
+        <source>Open the board in a browser at: %1</source>
+        <translation>Abra la pantalla en un navegador en: %1</translation>
     </message>
 </context>
 <context>
@@ -1727,6 +2001,11 @@ BUSY</source>
     <message>
         <source>Disconnected, retrying in %1 s</source>
         <translation>Desconectado, reintento en %1 s</translation>
+    </message>
+    <message>
+        <source>Talent board...</source>
+        <extracomment>Context menu entry of a unit window; opens the talent board&apos;s settings.</extracomment>
+        <translation>Pantalla del presentador...</translation>
     </message>
 </context>
 </TS>

@@ -130,6 +130,11 @@ void LinePanel::setLineNumber(int number)
     update(textArea(lineNumberRegion));
 }
 
+QColor LinePanel::statusColor(int code)
+{
+    return statusFill(code, false);
+}
+
 void LinePanel::setColorCode(int code)
 {
     if (code == colorCode) {

@@ -2,6 +2,7 @@
 
 #include "surface/items/surfacepanel.h"
 
+#include <QColor>
 #include <QString>
 
 // One telephone line's panel: number, status box, caller texts, timer and
@@ -16,6 +17,9 @@ public:
     void setLineNumber(int number);
     // 0 idle, 1 reddish, 2 yellowish, 3 greenish, 4 bluish, 5 grey.
     void setColorCode(int code);
+    // The status box's fill for a colour code, as drawn without a pointer
+    // over it; what else shows a line's state (the talent board) takes it.
+    static QColor statusColor(int code);
     void setTexts(QString newHeadline, QString newDetail);
     void setAllTexts(QString newHeadline, QString newDetail, QString newGenderMark,
                      QString newTimerText);

@@ -4,6 +4,7 @@
 // shared call log, as the Log Location dialog would.
 
 #include "app/sharedlogdialog.h"
+#include "app/talentboarddialog.h"
 #include "app/unittablemodel.h"
 #include "settings/usersettings.h"
 
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTextStream>
 
 #include <cstdio>
@@ -25,7 +25,8 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Adds a unit without a saved password to the unit list kept under DIR (used as "
-        "XDG_CONFIG_HOME); rows already there stay as they are."));
+        "XDG_CONFIG_HOME); rows already there stay as they are. Can switch its talent "
+        "board on."));
     parser.addHelpOption();
     const QCommandLineOption dirOption(QStringLiteral("config-home"),
                                        QStringLiteral("Settings location of the demo (required)."),
@@ -37,6 +38,16 @@ int main(int argc, char* argv[])
     const QCommandLineOption userOption(QStringLiteral("user"),
                                         QStringLiteral("User name (default demo)."),
                                         QStringLiteral("name"), QStringLiteral("demo"));
+    const QCommandLineOption boardOption(
+        QStringLiteral("board"),
+        QStringLiteral("Switches the unit's talent board on, listening on this address; its "
+                       "password comes from $ZAVI_BOARD_PASSWORD (needed unless loopback)."),
+        QStringLiteral("address"));
+    const QCommandLineOption boardPortOption(
+        QStringLiteral("board-port"),
+        QStringLiteral("Port of the talent board's page (default %1; 0 picks free ones).")
+            .arg(BoardConfig::defaultPort),
+        QStringLiteral("port"), QString::number(BoardConfig::defaultPort));
     const QCommandLineOption sharedOption(
         QStringLiteral("shared-log"),
         QStringLiteral("Keep the call log in the shared log at HOST:PORT/DATABASE, logging in "
@@ -45,7 +56,19 @@ int main(int argc, char* argv[])
     const QCommandLineOption sharedUserOption(QStringLiteral("shared-user"),
                                               QStringLiteral("User of the shared log."),
                                               QStringLiteral("name"));
-    parser.addOptions({dirOption, unitOption, userOption, sharedOption, sharedUserOption});
+    const QCommandLineOption boardChatOption(
+        QStringLiteral("board-chat"),
+        QStringLiteral("Lets the host send studio chat from the talent board."));
+    const QCommandLineOption boardCertificateOption(
+        QStringLiteral("board-certificate"),
+        QStringLiteral("Serves the talent board over HTTPS with this PEM certificate."),
+        QStringLiteral("file"));
+    const QCommandLineOption boardKeyOption(
+        QStringLiteral("board-key"), QStringLiteral("The certificate's unencrypted PEM key."),
+        QStringLiteral("file"));
+    parser.addOptions({dirOption, unitOption, userOption, boardOption, boardPortOption,
+                       boardChatOption, boardCertificateOption, boardKeyOption, sharedOption,
+                       sharedUserOption});
     parser.process(app);
 
     const QString dir = parser.value(dirOption);
@@ -59,6 +82,28 @@ int main(int argc, char* argv[])
     }
     // Before the first settings object: this decides where they live.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(QFileInfo(dir).absoluteFilePath()));
+
+    const QString key = parser.value(unitOption);
+    if (parser.isSet(boardOption)) {
+        BoardConfig board;
+        board.enabled = true;
+        board.address = parser.value(boardOption);
+        board.port = quint16(parser.value(boardPortOption).toUInt());
+        board.password = QString::fromLocal8Bit(qgetenv("ZAVI_BOARD_PASSWORD"));
+        board.chatAllowed = parser.isSet(boardChatOption);
+        board.certificateFile = parser.value(boardCertificateOption);
+        board.keyFile = parser.value(boardKeyOption);
+        if (board.passwordMissing()) {
+            std::fputs("zavi-demo-profile: a board on that address needs ZAVI_BOARD_PASSWORD\n",
+                       stderr);
+            return 2;
+        }
+        UserSettings settings;
+        if (!TalentBoardDialog::save(settings, key, board)) {
+            std::fputs("zavi-demo-profile: the board's password could not be protected\n", stderr);
+            return 1;
+        }
+    }
 
     if (parser.isSet(sharedOption)) {
         const QRegularExpressionMatch where =
@@ -78,7 +123,7 @@ int main(int argc, char* argv[])
         shared.user = parser.value(sharedUserOption);
         // Never on a command line, where every user of the PC sees it.
         shared.password = QTextStream(stdin).readLine();
-        QSettings settings(UserSettings::organization(), UserSettings::application());
+        UserSettings settings;
         if (!SharedLogDialog::save(settings, shared)) {
             std::fputs("zavi-demo-profile: the password cannot be stored protected\n", stderr);
             return 1;
@@ -87,7 +132,6 @@ int main(int argc, char* argv[])
 
     UnitTableModel units;
     units.load();
-    const QString key = parser.value(unitOption);
     for (int row = 0; row < units.rowCount(); ++row) {
         if (units.data(units.index(row, 0)).toString() == key) {
             return 0;
