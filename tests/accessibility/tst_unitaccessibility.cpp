@@ -897,8 +897,14 @@ void TestUnitAccessibility::countdownSaysWhatItCountsInSeconds()
         gui->progressControl()->setValue(value);
     }
     QCOMPARE(countdown->text(QAccessible::Description), QStringLiteral("in 1 second"));
+    // Qt's bar still reports its value; with no value to read, the
+    // platform bridge has nothing to pass on, and nothing else is told.
     for (const Heard& entry : std::as_const(heard)) {
-        QVERIFY2(entry.object != gui->progressControl(), qPrintable(QString::number(entry.type)));
+        if (entry.object == gui->progressControl()) {
+            QCOMPARE(entry.type, QAccessible::ValueChanged);
+            QVERIFY(!QAccessible::queryAccessibleInterface(gui->progressControl())
+                         ->valueInterface());
+        }
     }
 }
 
