@@ -83,7 +83,7 @@ void SurfaceAnnouncer::sayWaiting()
     const QString text = waiting.join(QStringLiteral(". "));
     waiting.clear();
     // Said where the user is: the surface, or the offline view after a loss.
-    SpokenText& notice = window->surfaceWindow()->isVisible() ? onSurface : offline;
+    SpokenText& notice = window->showsSurface() ? onSurface : offline;
     notice.announce(text);
     busyFor(speakingMs(text));
 }

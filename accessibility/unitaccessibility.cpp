@@ -3,6 +3,7 @@
 #include "lines/line.h"
 #include "lines/lines.h"
 #include "accessibility/accessibleapplication.h"
+#include "accessibility/accessiblecountdown.h"
 #include "accessibility/accessibleembeddedwidget.h"
 #include "accessibility/accessibleline.h"
 #include "accessibility/accessiblespokentext.h"
@@ -22,6 +23,7 @@
 #include <QGraphicsView>
 #include <QMenuBar>
 #include <QPolygon>
+#include <QProgressBar>
 
 namespace {
 
@@ -54,6 +56,11 @@ QAccessibleInterface* createInterface(const QString& className, QObject* object)
     }
     if (className == QLatin1String("SpokenText")) {
         return new AccessibleSpokenText(static_cast<SpokenText*>(object));
+    }
+    // The unit window's countdown, which names its window as the views do.
+    if (className == QLatin1String("QProgressBar") &&
+        object->property(contextProperty).isValid()) {
+        return new AccessibleCountdown(static_cast<QProgressBar*>(object));
     }
     if (className == QLatin1String("QApplication") && object == qApp) {
         return new AccessibleApplication;
@@ -113,11 +120,12 @@ UnitAccessibility::UnitAccessibility(ZAVIGui* window)
       announcements(std::make_unique<SurfaceAnnouncer>(window))
 {
     installFactory();
-    placeEmbeddedWidgets();
     for (QWidget* view : {static_cast<QWidget*>(window->surfaceWindow()),
-                          static_cast<QWidget*>(window->offlineWindow())}) {
+                          static_cast<QWidget*>(window->offlineWindow()),
+                          static_cast<QWidget*>(window->progressControl())}) {
         view->setProperty(contextProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     }
+    placeEmbeddedWidgets();
 
     Lines* lines = window->linesController();
     for (uint i = 0; i < Lines::maxLines; ++i) {
@@ -185,7 +193,10 @@ void UnitAccessibility::placeEmbeddedWidgets()
                 continue;
             }
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-            if (iface && !dynamic_cast<AccessibleEmbeddedWidget*>(iface)) {
+            // The countdown's may stand for Qt's progress bar, made before
+            // it was known as the countdown.
+            if (iface && (!dynamic_cast<AccessibleEmbeddedWidget*>(iface) ||
+                          widget == window->progressControl())) {
                 QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
             }
         }
@@ -195,7 +206,8 @@ void UnitAccessibility::placeEmbeddedWidgets()
 UnitAccessibility::~UnitAccessibility()
 {
     for (QWidget* view : {static_cast<QWidget*>(window->surfaceWindow()),
-                          static_cast<QWidget*>(window->offlineWindow())}) {
+                          static_cast<QWidget*>(window->offlineWindow()),
+                          static_cast<QWidget*>(window->progressControl())}) {
         view->setProperty(contextProperty, QVariant());
     }
 }
@@ -316,19 +328,59 @@ QRect UnitAccessibility::screenRect(const QGraphicsItem* item) const
     return QRect(view->viewport()->mapToGlobal(local.topLeft()), local.size());
 }
 
-QString UnitAccessibility::viewName(const QWidget* view) const
+// Every unit window carries the same title, so the name tells them apart
+// instead: who, where, how the connection stands, then the unit. It is
+// read at each activation, so it says each of these once, and the address
+// in words: "127.0.0.1:8080" is read digit by digit.
+QString UnitAccessibility::viewName(const QWidget*) const
 {
-    // Every unit window carries the same title; the unit tells them apart.
-    return tr("%1, %2", "accessible name of a unit window: its title, then which unit and user")
-        .arg(view->windowTitle(), window->surfaceBadge().shownIdentity());
+    QStringList words;
+    if (!window->connectionUserName().isEmpty()) {
+        words.append(window->connectionUserName());
+    }
+    const uint chosen = window->surfaceController()->selected();
+    if (chosen < Top::surfaceCount) {
+        words.append(tr("surface %1", "the surface a unit window stands for, read by screen "
+                                      "readers, e.g. \"surface 2: Screener\"")
+                         .arg(window->surfaceController()->surfaceAction(chosen)->text()));
+    }
+    words.append(window->connectionSummary());
+    words.append(tr("unit %1", "which unit, read by screen readers, e.g. \"unit 10 dot 0 dot 0 "
+                               "dot 5 port 8080\"")
+                     .arg(addressWords(window->unitAddress(), window->unitPort())));
+    return words.join(QStringLiteral(", "));
+}
+
+QString UnitAccessibility::addressWords(const QString& address, int port)
+{
+    QString host = address;
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
+        host = host.mid(1, host.size() - 2);
+    }
+    // Spaced out, each number is read as a number.
+    host.replace(QLatin1Char('.'), QLatin1Char(' ') + tr("dot") + QLatin1Char(' '));
+    host.replace(QLatin1Char(':'), QLatin1Char(' ') + tr("colon") + QLatin1Char(' '));
+    return tr("%1 port %2", "a unit's address read by screen readers: the host in words, then "
+                            "the port")
+        .arg(host.simplified())
+        .arg(port);
 }
 
 QString UnitAccessibility::viewDescription(const QWidget* view) const
 {
+    // The surface view's name says it all; the offline view tells why it
+    // is offline.
     if (view == window->offlineWindow()) {
         return offline.text();
     }
-    return connection.text();
+    return QString();
+}
+
+QString UnitAccessibility::countdownText() const
+{
+    //: How long until the unit window tries to connect again, read by
+    //: screen readers after "Next connection attempt"
+    return tr("in %n seconds", nullptr, window->secondsToNextAttempt());
 }
 
 bool UnitAccessibility::isShown(const Line* line) const
@@ -496,10 +548,9 @@ void UnitAccessibility::tellChanges()
                         : tr("%1 %2", "connection state read by screen readers: the status, "
                                       "then its detail")
                               .arg(panel.shownStatusText(), panel.shownDetailText()));
-    connection.setText(
-        tr("%1: %2", "connection state read by screen readers: which unit and "
-                     "user, then how the connection stands")
-            .arg(window->surfaceBadge().shownIdentity(), window->surfaceBadge().shownState()));
+    // The window's name says which unit and user this is.
+    connection.setText(tr("Connection: %1", "connection state read by screen readers")
+                           .arg(window->surfaceBadge().shownState()));
     // Qt passes no event on while no assistive technology listens; what
     // was reported is compared again once one does.
     if (!QAccessible::isActive()) {

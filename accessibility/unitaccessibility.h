@@ -47,8 +47,8 @@ public:
     // application exists, for its own interface, and again by every unit
     // window, so that it is asked before Qt's factory of its widgets.
     static void installFactory();
-    // The accessibility of the unit window a view or a scene item belongs
-    // to; null for anything else.
+    // The accessibility of the unit window a view (or its countdown) or a
+    // scene item belongs to; null for anything else.
     static UnitAccessibility* of(const QWidget* view);
     static UnitAccessibility* of(const QGraphicsItem* item);
 
@@ -63,8 +63,13 @@ public:
     // Where the surface view shows `item` now, in screen coordinates.
     QRect screenRect(const QGraphicsItem* item) const;
 
+    // "demo, surface 2: Screener, Live, unit 10 dot 0 dot 0 dot 5 port 8080".
     QString viewName(const QWidget* view) const;
+    // An address and port as a listener can follow them.
+    static QString addressWords(const QString& address, int port);
     QString viewDescription(const QWidget* view) const;
+    // How long until the next connection attempt: "in 4 seconds".
+    QString countdownText() const;
     bool isShown(const Line* line) const;
     // The selected line while it holds the keyboard: the surface view has
     // the focus and no embedded widget has it. Null otherwise.

@@ -81,10 +81,30 @@ void SurfaceKeys::retranslate()
                        tr("R   AIR the selected line"), tr("D twice   DROP the selected line"),
                        tr("N   NEXT to air"), tr("S   Surfaces menu"),
                        tr("Tab, Shift+Tab   caller editor and chat"),
-                       tr("Esc   back to the surface"), tr("F1   show or hide these keys")});
+                       tr("Esc   back to the surface"), tr("F1   more keys, then hide them")});
+    // The list read out whole takes half a minute; a listener hears the
+    // keys of a call first and asks for the rest.
+    keyPages = QStringList{tr("Keys: Up, Down select a line. A answer, H hold, R air, D twice drop. "
+                   "F1 again: more keys"),
+                tr("N next to air. S Surfaces menu. Tab caller editor and chat. Esc back to "
+                   "the surface. F1 again hides the keys")};
     if (dropTimer.isActive()) {
         showDropHint();
     }
+}
+
+void SurfaceKeys::helpKey()
+{
+    if (!helpHint.isVisible()) {
+        keyPage = 0;
+        helpHint.setVisible(true);
+    } else if (keyPage + 1 < keyPages.size()) {
+        ++keyPage;
+    } else {
+        helpHint.setVisible(false);
+        return;
+    }
+    emit hintShown({keyPages.at(keyPage)});
 }
 
 void SurfaceKeys::showDropHint()
@@ -194,10 +214,7 @@ bool SurfaceKeys::surfaceKey(QKeyEvent* event, bool repeat)
         return true;
     }
     case Qt::Key_F1:
-        helpHint.setVisible(!helpHint.isVisible());
-        if (helpHint.isVisible()) {
-            emit hintShown(helpHint.shownLines());
-        }
+        helpKey();
         return true;
     case Qt::Key_Escape:
         return true;

@@ -23,7 +23,8 @@ class Top;
 // Down select a line, A, H and R press its ANSWER, HOLD and AIR, D pressed
 // twice within a second presses DROP, N presses NEXT, S opens the Surfaces
 // menu, Tab and Shift+Tab move into and out of the caller editor and the
-// chat, F1 lists the keys. Every
+// chat, F1 lists the keys (and, pressed again, says the rest of them for
+// those who listen, then hides the list). Every
 // key presses the very scene button a click would, so the same rules apply
 // and the same messages go out; a held key is one press (only Up and Down
 // repeat, see HeldKeys) and keys act only on a line that is shown. Keys typed into an
@@ -48,7 +49,8 @@ public:
 
 signals:
     // A hint was laid over the surface (the drop reminder, the list of
-    // keys), for those who cannot see it.
+    // keys), for those who cannot see it. For the list of keys, the lines
+    // are one page of it in short, a few seconds of speech each.
     void hintShown(const QStringList& lines);
 
 protected:
@@ -56,6 +58,7 @@ protected:
 
 private:
     void showDropHint();
+    void helpKey();
     bool surfaceKey(QKeyEvent* event, bool repeat);
     bool widgetKey(QKeyEvent* event);
     void focusMoved(QGraphicsItem* now, QGraphicsItem* before);
@@ -76,6 +79,9 @@ private:
     Top* top;
     InfoEdit* infoEdit;
     Chat* chat;
+    // The keys in short, for the ear: the everyday ones first.
+    QStringList keyPages;
+    int keyPage = 0;
     bool hasSelection = false;
     uint selectedLine = 0;
     uint armedLine = 0;

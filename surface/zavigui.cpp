@@ -15,6 +15,8 @@
 #include <QBrush>
 #include <QColor>
 #include <QGraphicsProxyWidget>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QPainter>
 #include <QtDebug>
 
@@ -26,6 +28,10 @@ constexpr int retryIntervalMs = 250;
 // Ticks of the connect timer per attempt: the bar fills in 12.5 s and the
 // next tick starts a new attempt.
 constexpr int ticksPerAttempt = 50;
+
+// How long a view that had the keyboard stays up while the other view
+// waits to be made active in its place.
+constexpr int handOverLimitMs = 2000;
 
 // Above the lines and the hints laid over them.
 constexpr qreal staleMarkZ = 30;
@@ -165,6 +171,15 @@ ZAVIGui::ZAVIGui(QString address, int port, QString userName, QString password)
     connect(&session, &IPCObject::error, this, &ZAVIGui::ipcError);
     connect(&session, &IPCObject::unitSilent, this, &ZAVIGui::unitSilent);
     connect(&retryTimer, &QTimer::timeout, this, &ZAVIGui::connectTimer);
+    handOverTimer.setSingleShot(true);
+    handOverTimer.setInterval(handOverLimitMs);
+    connect(&handOverTimer, &QTimer::timeout, this, &ZAVIGui::finishHandOver);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        CustomGraphicsView* shown = leaving == &surfaceView ? &offlineView : &surfaceView;
+        if (leaving && focus && focus == shown->windowHandle()) {
+            finishHandOver();
+        }
+    });
     // After the header has renamed or chosen the surface.
     connect(top, &Top::associationChanged, this, &ZAVIGui::updateSummary);
     connect(&session, &IPCObject::recvSurfaceStatus, this, &ZAVIGui::updateSummary);
@@ -261,7 +276,7 @@ void ZAVIGui::passwordDeclined()
 
 void ZAVIGui::raiseWindow()
 {
-    CustomGraphicsView* shown = surfaceView.isVisible() ? &surfaceView : &offlineView;
+    CustomGraphicsView* shown = showsSurface() ? &surfaceView : &offlineView;
     shown->show();
     shown->raise();
     shown->activateWindow();
@@ -269,10 +284,37 @@ void ZAVIGui::raiseWindow()
 
 void ZAVIGui::showSurface(bool surface)
 {
-    surfaceView.setVisible(surface);
-    offlineView.setVisible(!surface);
+    CustomGraphicsView* next = surface ? &surfaceView : &offlineView;
+    CustomGraphicsView* previous = surface ? &offlineView : &surfaceView;
+    // Hidden while it is active, a view leaves the window manager to give
+    // the keyboard to some other window (the main window) until the next
+    // view takes it, and a screen reader reads both. So the next view is
+    // shown and made active first, and the previous one goes once it is.
+    const bool handOver = previous->isVisible() && previous->isActiveWindow();
+    next->setVisible(true);
+    if (handOver) {
+        leaving = previous;
+        next->raise();
+        next->activateWindow();
+        // A window manager may never activate it; the view goes anyway.
+        handOverTimer.start();
+    } else {
+        leaving = nullptr;
+        handOverTimer.stop();
+        previous->setVisible(false);
+    }
     surfaceView.viewport()->update();
     offlineView.viewport()->update();
+}
+
+void ZAVIGui::finishHandOver()
+{
+    handOverTimer.stop();
+    CustomGraphicsView* gone = leaving;
+    leaving = nullptr;
+    if (gone) {
+        gone->setVisible(false);
+    }
 }
 
 void ZAVIGui::setUpView(CustomGraphicsView* view, QGraphicsScene* scene)
@@ -457,6 +499,13 @@ ZAVIGui::Health ZAVIGui::connectionHealth() const
     }
 }
 
+int ZAVIGui::secondsToNextAttempt() const
+{
+    // Ticks left until the next attempt, in whole seconds rounded up.
+    const int ticksLeft = progressBar.maximum() - progressBar.value() + 1;
+    return (ticksLeft * retryIntervalMs + 999) / 1000;
+}
+
 QString ZAVIGui::identityText() const
 {
     const QString who = userName.isEmpty() ? unitKey : tr("%1 at %2").arg(userName, unitKey);
@@ -488,13 +537,9 @@ void ZAVIGui::updateSummary()
     case IPCObject::IPC_READY:
         text = silentSeconds > 0 ? tr("No data for %1 s").arg(silentSeconds) : tr("Live");
         break;
-    default: {
-        // Ticks left until the next attempt, in whole seconds rounded up.
-        const int ticksLeft = progressBar.maximum() - progressBar.value() + 1;
-        const int seconds = (ticksLeft * retryIntervalMs + 999) / 1000;
-        text = tr("Disconnected, retrying in %1 s").arg(seconds);
+    default:
+        text = tr("Disconnected, retrying in %1 s").arg(secondsToNextAttempt());
         break;
-    }
     }
     const QString identity = identityText();
     onSurfaceBadge.setIdentity(identity);

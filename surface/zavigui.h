@@ -61,6 +61,8 @@ public:
     void raiseWindow();
     void disconnectFromUnit();
     void showSurface(bool surface);
+    // The surface view is the one shown (or being handed over to).
+    bool showsSurface() const { return surfaceView.isVisible() && leaving != &surfaceView; }
     void setUpView(CustomGraphicsView* view, QGraphicsScene* scene);
     // Records this window's calls in `store` from now on. Without a store
     // nothing is recorded.
@@ -70,6 +72,8 @@ public:
     IPCObject& ipcSession() { return session; }
     QString key() const { return unitKey; }
     QString connectionUserName() const { return userName; }
+    QString unitAddress() const { return address; }
+    int unitPort() const { return port; }
     QGraphicsScene* surfaceGraphicsScene() { return &surfaceScene; }
     QGraphicsScene* offlineGraphicsScene() { return &offlineScene; }
     CustomGraphicsView* surfaceWindow() { return &surfaceView; }
@@ -89,6 +93,8 @@ public:
     enum class Health { Live, Waiting, Trouble };
     Health connectionHealth() const;
     bool isRetrying() const { return retryTimer.isActive(); }
+    // Whole seconds, rounded up, until the countdown starts the next attempt.
+    int secondsToNextAttempt() const;
     const QPalette& widgetPalette() const { return palette; }
     Lines* linesController() const { return lines; }
     Chat* chatController() const { return chat; }
@@ -133,6 +139,8 @@ private:
     // IPC_STATE or -1 before the session has reported one.
     void showStateTexts(int state);
     void showDetail();
+    // Hides the view that was handed over from, once the other is active.
+    void finishHandOver();
     void updateSummary();
     QString identityText() const;
 
@@ -149,6 +157,10 @@ private:
     // Embedded in offlineScene; destroyed before it, which removes its proxy.
     QProgressBar progressBar;
     QTimer retryTimer;
+    // The view being left while the one shown in its place is not active
+    // yet (see showSurface()); null otherwise.
+    CustomGraphicsView* leaving = nullptr;
+    QTimer handOverTimer;
     // Over the lines while the unit is silent; added to the surface scene
     // after the lines so that it lies above them.
     StaleMark silenceMark;

@@ -1474,12 +1474,20 @@
         <translation>Esc   zurück zur Oberfläche</translation>
     </message>
     <message>
-        <source>F1   show or hide these keys</source>
-        <translation>F1   diese Tasten zeigen oder verbergen</translation>
-    </message>
-    <message>
         <source>Press D again to drop line %1</source>
         <translation>Noch einmal D, um Leitung %1 zu beenden</translation>
+    </message>
+    <message>
+        <source>F1   more keys, then hide them</source>
+        <translation>F1   weitere Tasten, dann verbergen</translation>
+    </message>
+    <message>
+        <source>Keys: Up, Down select a line. A answer, H hold, R air, D twice drop. F1 again: more keys</source>
+        <translation>Tasten: Auf, Ab Leitung wählen. A annehmen, H halten, R Sendung, D zweimal beenden. F1 erneut: weitere Tasten</translation>
+    </message>
+    <message>
+        <source>N next to air. S Surfaces menu. Tab caller editor and chat. Esc back to the surface. F1 again hides the keys</source>
+        <translation>N nächster auf Sendung. S Menü Plätze. Tab Anrufer-Editor und Chat. Esc zurück zur Oberfläche. F1 erneut verbirgt die Tasten</translation>
     </message>
 </context>
 <context>
@@ -1839,11 +1847,6 @@ BUSY</source>
         <translation>AA, automatische Annahme</translation>
     </message>
     <message>
-        <source>%1, %2</source>
-        <comment>accessible name of a unit window: its title, then which unit and user</comment>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
         <source>%1 %2</source>
         <comment>a duration: the hours, then the minutes</comment>
         <translation>%1 %2</translation>
@@ -1857,11 +1860,6 @@ BUSY</source>
         <source>%1 %2</source>
         <comment>connection state read by screen readers: the status, then its detail</comment>
         <translation>%1 %2</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <comment>connection state read by screen readers: which unit and user, then how the connection stands</comment>
-        <translation>%1: %2</translation>
     </message>
     <message numerus="yes">
         <source>%n minutes</source>
@@ -1878,6 +1876,42 @@ BUSY</source>
             <numerusform>%n Stunde</numerusform>
             <numerusform>%n Stunden</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n seconds</source>
+        <extracomment>How long until the unit window tries to connect again, read by screen readers after &quot;Next connection attempt&quot;</extracomment>
+        <translation>
+            <numerusform>in %n Sekunde</numerusform>
+            <numerusform>in %n Sekunden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>surface %1</source>
+        <comment>the surface a unit window stands for, read by screen readers, e.g. &quot;surface 2: Screener&quot;</comment>
+        <translation>Platz %1</translation>
+    </message>
+    <message>
+        <source>unit %1</source>
+        <comment>which unit, read by screen readers, e.g. &quot;unit 10 dot 0 dot 0 dot 5 port 8080&quot;</comment>
+        <translation>Anlage %1</translation>
+    </message>
+    <message>
+        <source>dot</source>
+        <translation>Punkt</translation>
+    </message>
+    <message>
+        <source>colon</source>
+        <translation>Doppelpunkt</translation>
+    </message>
+    <message>
+        <source>%1 port %2</source>
+        <comment>a unit&apos;s address read by screen readers: the host in words, then the port</comment>
+        <translation>%1 Port %2</translation>
+    </message>
+    <message>
+        <source>Connection: %1</source>
+        <comment>connection state read by screen readers</comment>
+        <translation>Verbindung: %1</translation>
     </message>
 </context>
 <context>

@@ -1474,12 +1474,20 @@
         <translation>Esc   volver al panel</translation>
     </message>
     <message>
-        <source>F1   show or hide these keys</source>
-        <translation>F1   mostrar u ocultar estas teclas</translation>
-    </message>
-    <message>
         <source>Press D again to drop line %1</source>
         <translation>Pulsa D otra vez para colgar la línea %1</translation>
+    </message>
+    <message>
+        <source>F1   more keys, then hide them</source>
+        <translation>F1   más teclas, luego ocultarlas</translation>
+    </message>
+    <message>
+        <source>Keys: Up, Down select a line. A answer, H hold, R air, D twice drop. F1 again: more keys</source>
+        <translation>Teclas: Arriba, Abajo seleccionar línea. A atender, H espera, R aire, D dos veces colgar. F1 otra vez: más teclas</translation>
+    </message>
+    <message>
+        <source>N next to air. S Surfaces menu. Tab caller editor and chat. Esc back to the surface. F1 again hides the keys</source>
+        <translation>N sigue al aire. S menú Puestos. Tab editor del oyente y chat. Esc volver al panel. F1 otra vez oculta las teclas</translation>
     </message>
 </context>
 <context>
@@ -1837,11 +1845,6 @@ BUSY</source>
         <translation>AA, atención automática</translation>
     </message>
     <message>
-        <source>%1, %2</source>
-        <comment>accessible name of a unit window: its title, then which unit and user</comment>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
         <source>%1 %2</source>
         <comment>a duration: the hours, then the minutes</comment>
         <translation>%1 y %2</translation>
@@ -1855,11 +1858,6 @@ BUSY</source>
         <source>%1 %2</source>
         <comment>connection state read by screen readers: the status, then its detail</comment>
         <translation>%1 %2</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <comment>connection state read by screen readers: which unit and user, then how the connection stands</comment>
-        <translation>%1: %2</translation>
     </message>
     <message numerus="yes">
         <source>%n minutes</source>
@@ -1876,6 +1874,42 @@ BUSY</source>
             <numerusform>%n hora</numerusform>
             <numerusform>%n horas</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>in %n seconds</source>
+        <extracomment>How long until the unit window tries to connect again, read by screen readers after &quot;Next connection attempt&quot;</extracomment>
+        <translation>
+            <numerusform>en %n segundo</numerusform>
+            <numerusform>en %n segundos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>surface %1</source>
+        <comment>the surface a unit window stands for, read by screen readers, e.g. &quot;surface 2: Screener&quot;</comment>
+        <translation>puesto %1</translation>
+    </message>
+    <message>
+        <source>unit %1</source>
+        <comment>which unit, read by screen readers, e.g. &quot;unit 10 dot 0 dot 0 dot 5 port 8080&quot;</comment>
+        <translation>equipo %1</translation>
+    </message>
+    <message>
+        <source>dot</source>
+        <translation>punto</translation>
+    </message>
+    <message>
+        <source>colon</source>
+        <translation>dos puntos</translation>
+    </message>
+    <message>
+        <source>%1 port %2</source>
+        <comment>a unit&apos;s address read by screen readers: the host in words, then the port</comment>
+        <translation>%1 puerto %2</translation>
+    </message>
+    <message>
+        <source>Connection: %1</source>
+        <comment>connection state read by screen readers</comment>
+        <translation>Conexión: %1</translation>
     </message>
 </context>
 <context>

@@ -174,6 +174,13 @@ xdotool windowactivate --sync "$unit"
 # The demo unit has lines 4 and 7 ringing as the window connects.
 expect_speech "Line 4 ringing" "a line found ringing on connecting"
 expect_speech "Line 7 ringing" "the other line found ringing on connecting"
+# The window's name says the address once, in words: read as digits, it
+# took half of 18 s of speech.
+expect_speech "demo, surface NONE: Studio, Live, unit 127 dot 0 dot 0 dot 1 port $port" \
+    "the window's short name"
+if speech | tail -n +$((mark + 1)) | grep -F "127.0.0.1"; then
+    fail "the address was read as digits"
+fi
 note "Connect: the window opens; lines 4 and 7 are ringing"
 
 # --- Pick a surface -----------------------------------------------------------
@@ -221,6 +228,26 @@ xdotool key Escape
 expect_speech "Line 10" "the line again, back on the surface"
 note "Tab, type \"Dana Whitfield\", Esc"
 
+# --- Where am I: Orca's KP_Enter reads the selected line -------------------
+set_mark
+xdotool key KP_Enter
+expect_speech "Line 10" "Where am I on the selected line"
+expect_speech "On Handset here" "the selected line's state, where am I"
+note "KP_Enter (Orca's Where am I)"
+
+# --- The keys, in short first ----------------------------------------------
+set_mark
+xdotool key F1
+expect_speech "F1 again: more keys" "the first page of keys"
+keys=$(heard "F1 again: more keys" | cut -d' ' -f2-)
+# Some 8 s of speech at espeak-ng's rate of about 14 letters a second.
+[ "${#keys}" -le 112 ] || fail "the first page of keys is too long to hear: $keys"
+set_mark
+xdotool key F1
+expect_speech "S Surfaces menu" "the rest of the keys on a second F1"
+xdotool key F1
+note "F1, F1, F1: the keys, the rest, hidden"
+
 # --- Hold ------------------------------------------------------------------
 set_mark
 xdotool key h
@@ -237,6 +264,32 @@ expect_speech "Line 1 ringing" "the first of a burst of two"
 expect_speech "Line 12 ringing" "the second of a burst of two"
 note "The unit ends line 1's call, then rings lines 1 and 12 at once" \
     "tx line_status line_id=11 .*status=ringing" "Line 12 ringing"
+
+# --- Rings taken elsewhere -------------------------------------------------
+set_mark
+network answer 1 4
+expect_speech "Line 1 answered at 4: Screener" "a ring answered at another surface"
+network attendant 12
+expect_speech "Line 12 to the auto attendant" "a ring sent to the auto attendant"
+note "The unit answers line 1 at 4: Screener, then sends line 12 to the auto attendant" \
+    "tx line_status line_id=0 " "Line 1 answered at 4: Screener"
+
+# --- The unit hangs: the keyboard stays in the unit window -----------------
+set_mark
+network hang
+expect_speech "No data from the unit" "the unit falling silent"
+expect_speech "Connection to the unit lost" "the connection cut"
+network resume
+expect_speech "Connected to the unit again" "the connection back"
+expect_speech "Live, unit 127 dot 0 dot 0 dot 1" "the surface view again"
+# The main window and its table never had the keyboard meanwhile, and the
+# countdown was never read as a progress bar.
+if speech | tail -n +$((mark + 1)) | grep -E "Desktop Control|ZAVI Zaverid Units|percent"; then
+    fail "the focus left the unit window, or the countdown was read as a progress bar"
+fi
+[ "$(xdotool getactivewindow getwindowname)" = "Orvane ZAVI Zaverid" ] ||
+    fail "the unit window is not active after the loss"
+note "The unit hangs, the connection is cut, the unit resumes"
 
 # --- The main window: Tab leaves its table ------------------------------------
 set_mark

@@ -2,6 +2,7 @@
 #include "lines/lines.h"
 #include "surface/chat.h"
 #include "surface/infoedit.h"
+#include "surface/surfacekeys.h"
 #include "accessibility/spokentext.h"
 #include "accessibility/surfaceannouncer.h"
 #include "surface/top.h"
@@ -54,6 +55,10 @@ private slots:
     void selectedLineTakesTheFocus();
     void embeddedWidgetsHaveOneParentChain();
     void applicationListsWindowsNotEmbeddedWidgets();
+    void windowNameIsShortWithTheAddressOnce();
+    void addressIsReadInWords_data();
+    void addressIsReadInWords();
+    void countdownSaysWhatItCountsInSeconds();
 
 private:
     QTranslator english;
@@ -292,9 +297,9 @@ void TestUnitAccessibility::treeListsWhatIsShownInReadingOrder()
     QAccessibleInterface* view = surface();
     QVERIFY(view);
     QCOMPARE(view->role(), QAccessible::Window);
-    QVERIFY(view->text(QAccessible::Name)
-                .contains(QStringLiteral("screener at 127.0.0.1:%1").arg(unit->port())));
-    QVERIFY(view->text(QAccessible::Description).endsWith(QStringLiteral(": Live")));
+    QCOMPARE(view->text(QAccessible::Name),
+             QStringLiteral("screener, surface NONE: Studio, Live, unit 127 dot 0 dot 0 dot 1 port %1")
+                 .arg(unit->port()));
 
     // The header, the lines top to bottom, the chat, the caller editor and
     // the notice: the order of the surface, read left column first.
@@ -700,13 +705,22 @@ void TestUnitAccessibility::keyHintsAreSaid()
     QVERIFY(QTest::qWaitForWindowActive(view));
     view->setFocus();
 
-    // The list of keys, which only shows on the surface, is read out.
+    // The list of keys, which only shows on the surface, is read out: the
+    // keys of a call in some 8 s of speech (the whole list took half a
+    // minute), the rest on a second F1.
     QTest::keyClick(view, Qt::Key_F1);
     const QStringList keys = noticeTexts();
     QCOMPARE(keys.size(), 1);
-    QVERIFY2(keys.first().contains(QStringLiteral("A ANSWER the selected line. ")),
+    QVERIFY2(keys.first().contains(QStringLiteral("A answer, H hold, R air, D twice drop")),
              qPrintable(keys.first()));
-    QVERIFY(keys.first().contains(QStringLiteral("S Surfaces menu")));
+    QVERIFY2(SurfaceAnnouncer::speakingMs(keys.first()) <= 8000 &&
+                 keys.first().split(QLatin1Char(' ')).size() <= 24,
+             qPrintable(keys.first()));
+    QTest::keyClick(view, Qt::Key_F1);
+    const QStringList more = noticeTexts();
+    QCOMPARE(more.size(), 1);
+    QVERIFY2(more.first().contains(QStringLiteral("S Surfaces menu")), qPrintable(more.first()));
+    QVERIFY(gui->keyboard()->keyList().isVisible());
 
     // So is the reminder that a second D drops the line.
     QTest::keyClick(view, Qt::Key_Escape);
@@ -858,6 +872,82 @@ void TestUnitAccessibility::applicationListsWindowsNotEmbeddedWidgets()
     QVERIFY(!windows.contains(gui->chatController()->entryLine()));
     QVERIFY(!windows.contains(gui->callerEditor()->nameField()));
     QVERIFY(!windows.contains(gui->surfaceController()->surfacesMenuBar()));
+}
+
+// Read as a progress bar, the countdown was "Progress bar, 80 percent",
+// and each of its ticks a change a screen reader would speak.
+void TestUnitAccessibility::countdownSaysWhatItCountsInSeconds()
+{
+    unit->closeClient();
+    QTRY_VERIFY(gui->offlineWindow()->isVisible());
+    QAccessibleInterface* offline = QAccessible::queryAccessibleInterface(gui->offlineWindow());
+    QAccessibleInterface* countdown = childNamed(offline, "Next connection attempt");
+    QVERIFY(countdown);
+    QCOMPARE(countdown->object(), static_cast<QObject*>(gui->progressControl()));
+    QCOMPARE(countdown->parent()->object(), static_cast<QObject*>(gui->offlineWindow()));
+    QVERIFY(countdown->role() != QAccessible::ProgressBar);
+    QVERIFY(!countdown->valueInterface());
+
+    // 50 ticks of a quarter second: 12.5 s to go, said as 13, then fewer.
+    gui->progressControl()->setValue(0);
+    QCOMPARE(countdown->text(QAccessible::Description), QStringLiteral("in 13 seconds"));
+    QCOMPARE(countdown->text(QAccessible::Value), QStringLiteral("in 13 seconds"));
+    heard.clear();
+    for (int value = 1; value <= 47; ++value) {
+        gui->progressControl()->setValue(value);
+    }
+    QCOMPARE(countdown->text(QAccessible::Description), QStringLiteral("in 1 second"));
+    // Qt's bar still reports its value; with no value to read, the
+    // platform bridge has nothing to pass on, and nothing else is told.
+    for (const Heard& entry : std::as_const(heard)) {
+        if (entry.object == gui->progressControl()) {
+            QCOMPARE(entry.type, QAccessible::ValueChanged);
+            QVERIFY(!QAccessible::queryAccessibleInterface(gui->progressControl())
+                         ->valueInterface());
+        }
+    }
+}
+
+// Read at every activation, the name and description took about 18 s to
+// speak: the title, and the address digit by digit in both.
+void TestUnitAccessibility::windowNameIsShortWithTheAddressOnce()
+{
+    // GIVEN a window that stands for a surface
+    deliver({unitMessage("set_config", {{"surface", "1"}})});
+    QCOMPARE(gui->surfaceController()->selected(), 1u);
+    QAccessibleInterface* view = surface();
+    const QString name = view->text(QAccessible::Name);
+    const QString spoken = name + QLatin1Char(' ') + view->text(QAccessible::Description);
+    const QString surfaceName = gui->surfaceController()->surfaceAction(1)->text();
+
+    QCOMPARE(name, QStringLiteral("screener, surface %1, Live, unit 127 dot 0 dot 0 dot 1 port %2")
+                       .arg(surfaceName)
+                       .arg(unit->port()));
+    QCOMPARE(spoken.count(QStringLiteral("127")), 1);
+    QVERIFY(!spoken.contains(QStringLiteral("127.0.0.1")));
+    // The visible title stays the system's own.
+    QCOMPARE(gui->surfaceWindow()->windowTitle(), QStringLiteral("Orvane ZAVI Zaverid"));
+    QVERIFY2(SurfaceAnnouncer::speakingMs(spoken) <= 6000, qPrintable(spoken));
+}
+
+void TestUnitAccessibility::addressIsReadInWords_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("IPv4") << "10.0.0.5" << 8080 << "10 dot 0 dot 0 dot 5 port 8080";
+    QTest::newRow("name") << "studio.example.org" << 9000
+                          << "studio dot example dot org port 9000";
+    QTest::newRow("IPv6 in brackets") << "[fe80::1]" << 8080 << "fe80 colon colon 1 port 8080";
+    QTest::newRow("IPv6") << "::1" << 1 << "colon colon 1 port 1";
+}
+
+void TestUnitAccessibility::addressIsReadInWords()
+{
+    QFETCH(QString, address);
+    QFETCH(int, port);
+    QFETCH(QString, words);
+    QCOMPARE(UnitAccessibility::addressWords(address, port), words);
 }
 
 QTEST_MAIN(TestUnitAccessibility)

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -493,6 +494,7 @@ void TestSurfaceKeys::keysActOnVisibleLinesOnly()
 void TestSurfaceKeys::helpListsTheKeys()
 {
     const KeyHint& help = gui->keyboard()->keyList();
+    QSignalSpy said(gui->keyboard(), &SurfaceKeys::hintShown);
     QVERIFY(!help.isVisible());
     QTest::keyClick(view, Qt::Key_F1);
     QVERIFY(help.isVisible());
@@ -500,8 +502,18 @@ void TestSurfaceKeys::helpListsTheKeys()
     QVERIFY(view->mapToScene(view->viewport()->rect())
                 .boundingRect()
                 .contains(help.sceneBoundingRect()));
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said.at(0).at(0).toStringList().join(' ').contains("D twice drop"));
+    // The second F1 says the rest of the keys, the list staying up; the
+    // third hides it.
+    QTest::keyClick(view, Qt::Key_F1);
+    QVERIFY(help.isVisible());
+    QCOMPARE(said.size(), 2);
+    QVERIFY(said.at(1).at(0).toStringList().join(' ').contains("S Surfaces menu"));
     QTest::keyClick(view, Qt::Key_F1);
     QVERIFY(!help.isVisible());
+    QCOMPARE(said.size(), 2);
+    // Any other key puts it away too.
     QTest::keyClick(view, Qt::Key_F1);
     press("v");
     QVERIFY(!help.isVisible());

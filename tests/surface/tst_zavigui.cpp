@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QWindow>
 
 #include <memory>
 
@@ -47,6 +48,7 @@ private slots:
     void closingOfflineViewStoresSurfaceGeometry();
     void keysKeepSeparateGeometries();
     void disconnectFromUnitShowsOfflineView();
+    void lossKeepsTheKeyboardInTheUnitWindow();
     void unitThatStopsReadingIsRetried();
     void silentUnitIsMarkedThenRetriedAtOnce();
     void badgesTellWhichWindowIsWhich();
@@ -526,6 +528,66 @@ void TestZAVIGui::disconnectFromUnitShowsOfflineView()
     QCOMPARE(gui.offlineStatus().shownStatusText(), QStringLiteral("Disconnected."));
     QVERIFY(gui.offlineWindow()->isVisible());
     QVERIFY(unit.waitForDisconnect());
+}
+
+// A view hidden while it is active leaves the keyboard to whatever window
+// the window manager picks (the main window) until the other view takes
+// it: a screen reader reads the main window between the two. So a view
+// may only go once the other one is active.
+void TestZAVIGui::lossKeepsTheKeyboardInTheUnitWindow()
+{
+    // Notes each view hidden while the other was not active yet.
+    struct HideWatch : QObject
+    {
+        QWidget* successor = nullptr;
+        int early = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide && !successor->isActiveWindow()) {
+                ++early;
+            }
+            return false;
+        }
+    };
+    // GIVEN another window of the program behind, and the surface active
+    QWidget mainWindow;
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    unit.answerLogins();
+    ZAVIGui gui(unit.host(), unit.port(), QStringLiteral("op"), QStringLiteral("pw"));
+    QVERIFY(waitForState(gui, IPCObject::IPC_READY));
+    gui.raiseWindow();
+    QVERIFY(QTest::qWaitForWindowActive(gui.surfaceWindow()));
+    QTRY_VERIFY(!gui.offlineWindow()->isVisible());
+    HideWatch surfaceGoes;
+    surfaceGoes.successor = gui.offlineWindow();
+    gui.surfaceWindow()->installEventFilter(&surfaceGoes);
+    HideWatch offlineGoes;
+    offlineGoes.successor = gui.surfaceWindow();
+    gui.offlineWindow()->installEventFilter(&offlineGoes);
+    qRegisterMetaType<QWindow*>();
+    QSignalSpy moves(qApp, &QGuiApplication::focusWindowChanged);
+
+    // WHEN the connection is lost, and later back
+    unit.abortClient();
+    QTRY_VERIFY(gui.offlineWindow()->isActiveWindow());
+    QTRY_VERIFY(!gui.surfaceWindow()->isVisible());
+    gui.startConnecting();
+    QVERIFY(waitForState(gui, IPCObject::IPC_READY));
+    QTRY_VERIFY(gui.surfaceWindow()->isActiveWindow());
+    QTRY_VERIFY(!gui.offlineWindow()->isVisible());
+
+    // THEN each view went only once the other had the keyboard, which
+    // went from view to view and nowhere else
+    QCOMPARE(surfaceGoes.early, 0);
+    QCOMPARE(offlineGoes.early, 0);
+    QVERIFY(!moves.isEmpty());
+    for (const QList<QVariant>& move : std::as_const(moves)) {
+        auto* to = move.at(0).value<QWindow*>();
+        QVERIFY2(to == gui.offlineWindow()->windowHandle() ||
+                     to == gui.surfaceWindow()->windowHandle(),
+                 qPrintable(to ? to->title() : QStringLiteral("no window")));
+    }
 }
 
 void TestZAVIGui::unitThatStopsReadingIsRetried()

@@ -36,7 +36,9 @@ int main(int argc, char* argv[])
         "ZAVI_SIMUNIT_PASSWORD; without one, only --accept-any starts the unit, and only on a "
         "loopback address.\n"
         "Lines read from standard input act as the telephone network: \"ring\", \"ring N\" "
-        "(\"ring N M ...\" rings several in one burst) or \"hangup N\", N being the line as shown (1-12); \"hang\" makes the unit stop "
+        "(\"ring N M ...\" rings several in one burst), \"hangup N\", \"answer N S\" (a ringing "
+        "call taken at surface S, as the Surfaces menu numbers it) or \"attendant N\" (a ringing "
+        "call sent to the auto attendant), N being the line as shown (1-12); \"hang\" makes the unit stop "
         "reading and sending on every connection without closing any, \"resume\" carries on."));
     parser.addHelpOption();
     const QCommandLineOption addressOption(

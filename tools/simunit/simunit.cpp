@@ -443,8 +443,21 @@ QString SimUnit::operatorCommand(const QString& line)
                                       : QString::fromStdString(result.refusal);
     } else if (verb == QLatin1String("hangup") && numbered) {
         result = state.hangUp(shown - 1);
+    } else if (verb == QLatin1String("attendant") && numbered) {
+        result = state.toAutoAttendant(shown - 1);
+    } else if (verb == QLatin1String("answer") && words.size() == 3) {
+        // Both as shown: the line 1-12, the surface as the Surfaces menu
+        // numbers it.
+        bool lineOk = false;
+        bool surfaceOk = false;
+        const unsigned line = words.at(1).toUInt(&lineOk);
+        const unsigned surface = words.at(2).toUInt(&surfaceOk);
+        result = lineOk && surfaceOk && line > 0 && surface > 0
+                     ? state.answerAt(line - 1, surface - 1)
+                     : UnitState::Result{{}, "bad line or surface"};
     } else {
-        return QStringLiteral("commands: ring [LINE...], hangup LINE, hang, resume");
+        return QStringLiteral("commands: ring [LINE...], hangup LINE, answer LINE SURFACE, "
+                              "attendant LINE, hang, resume");
     }
     if (!result.refusal.empty()) {
         return QString::fromStdString(result.refusal);

@@ -605,6 +605,32 @@ UnitState::Result UnitState::hangUp(unsigned line)
     return result;
 }
 
+UnitState::Result UnitState::answerAt(unsigned line, unsigned surface)
+{
+    if (line >= numLines || surface >= surfaceCount) {
+        return {{}, "bad line or surface"};
+    }
+    if (lines[line].state != State::Ringing) {
+        return {{}, "line not ringing"};
+    }
+    Result result;
+    setState(line, State::Handset, int(surface), result.deliveries);
+    return result;
+}
+
+UnitState::Result UnitState::toAutoAttendant(unsigned line)
+{
+    if (line >= numLines) {
+        return {{}, "bad line"};
+    }
+    if (lines[line].state != State::Ringing) {
+        return {{}, "line not ringing"};
+    }
+    Result result;
+    setState(line, State::AutoAttendant, -1, result.deliveries);
+    return result;
+}
+
 // --- Time --------------------------------------------------------------------
 
 std::vector<Delivery> UnitState::tick()

@@ -92,6 +92,10 @@ public:
     // line, or a caller hangs up.
     Result ring(unsigned line);
     Result hangUp(unsigned line);
+    // A ringing call taken elsewhere: answered on the handset of a surface
+    // (0-based) no client stands for, or sent to the auto attendant.
+    Result answerAt(unsigned line, unsigned surface);
+    Result toAutoAttendant(unsigned line);
 
     // A call beginning or ending on a line (0-based), for the unit's own
     // record of its calls; `secondsAgo`: how long before now it happened

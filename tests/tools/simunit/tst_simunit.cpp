@@ -98,6 +98,7 @@ private slots:
     void refusedLoginsAreAnsweredOneDelayEach();
     void hangStopsReadingAndSendingUntilResume();
     void operatorRingsSeveralLinesInOneBurst();
+    void ringingCallIsTakenElsewhere();
 
 private:
     std::unique_ptr<SimUnit> unit;
@@ -394,6 +395,33 @@ void TestSimUnit::operatorRingsSeveralLinesInOneBurst()
              QStringLiteral("line not idle"));
     QCOMPARE(unit->operatorCommand(QStringLiteral("ring 1")), QStringLiteral("done"));
     QVERIFY(client.waitForLine(0, "ringing"));
+}
+
+// A ring that ends at another surface or the auto attendant, as a busy
+// studio does, on the operator's word.
+void TestSimUnit::ringingCallIsTakenElsewhere()
+{
+    RawClient client(unit->serverPort());
+    QVERIFY(client.logIn("s3cret"));
+
+    QCOMPARE(unit->operatorCommand(QStringLiteral("answer 10 4")),
+             QStringLiteral("line not ringing"));
+    QCOMPARE(unit->operatorCommand(QStringLiteral("ring 10 12")), QStringLiteral("done"));
+    QCOMPARE(unit->operatorCommand(QStringLiteral("answer 10 4")), QStringLiteral("done"));
+    const Message* taken = client.waitFor([](const Message& m) {
+        return m.name == "line_status" && m.attributes.get_uint("line_id", 99) == 9 &&
+               m.attributes.get_string("status", "") != "ringing";
+    });
+    QVERIFY(taken);
+    QCOMPARE(taken->attributes.get_int("location", -1), 3);
+    QCOMPARE(unit->operatorCommand(QStringLiteral("attendant 12")), QStringLiteral("done"));
+    QVERIFY(client.waitForLine(11, "on auto attendant"));
+    QCOMPARE(unit->operatorCommand(QStringLiteral("attendant 12")),
+             QStringLiteral("line not ringing"));
+    QCOMPARE(unit->operatorCommand(QStringLiteral("answer 0 4")),
+             QStringLiteral("bad line or surface"));
+    QCOMPARE(unit->operatorCommand(QStringLiteral("answer 1 7")),
+             QStringLiteral("bad line or surface"));
 }
 
 QTEST_GUILESS_MAIN(TestSimUnit)
