@@ -112,7 +112,8 @@ QString SurfaceAnnouncer::takenElsewhere(uint index, const LineStatus& status) c
     }
     Line* line = window->linesController()->line(index);
     const int surface = line->location();
-    if (status.lampRule() == LineStatus::LampRule::Handset && surface >= 0 &&
+    // Another surface's handset reads "remote (on handset)" to this one.
+    if (status.callPhase() == LineStatus::CallPhase::Talking && surface >= 0 &&
         uint(surface) < Top::surfaceCount) {
         // The surface as the Surfaces menu names it, "4: Screener".
         const QString where = window->surfaceController()->surfaceAction(uint(surface))->text();

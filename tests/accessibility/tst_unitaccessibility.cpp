@@ -633,6 +633,11 @@ void TestUnitAccessibility::announcementsOncePerChange_data()
                                       {{"id", "3"}, {"online", "true"}, {"type", "screener"}}),
                           ringing, lineStatus("2", "on handset", {{"location", "3"}})}
         << QStringList{"Line 3 ringing", "Line 3 answered at 4: Screener"};
+    QTest::newRow("a ringing call is answered at another surface, as the unit reports it")
+        << QList<Message>{unitMessage("surface_status",
+                                      {{"id", "3"}, {"online", "true"}, {"type", "screener"}}),
+                          ringing, lineStatus("2", "remote (on handset)", {{"location", "3"}})}
+        << QStringList{"Line 3 ringing", "Line 3 answered at 4: Screener"};
     QTest::newRow("a caller hangs up while ringing")
         << QList<Message>{ringing, lineStatus("2", "on hook (idle)")}
         << QStringList{"Line 3 ringing", "Line 3 stopped ringing"};
