@@ -79,7 +79,7 @@ void TestReconnect::windowReconnectsAfterUnitRestart()
     // The unit dies: the window shows the loss and starts counting.
     sim->kill();
     QTRY_VERIFY(gui->offlineWindow()->isVisible());
-    QVERIFY(!gui->surfaceWindow()->isVisible());
+    QTRY_VERIFY(!gui->surfaceWindow()->isVisible());
     QCOMPARE(gui->offlineStatus().shownStatusText(), QStringLiteral("Disconnected."));
     QVERIFY2(gui->offlineStatus().shownDetailText().startsWith(QStringLiteral("Error: ")),
              qPrintable(gui->offlineStatus().shownDetailText()));

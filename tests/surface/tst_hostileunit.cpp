@@ -166,7 +166,8 @@ void TestHostileUnit::hostileInputWhileReady()
     // THEN the connection ends with the error shown in the offline view
     QVERIFY(waitForState(*gui, IPCObject::IPC_DISCONNECTED));
     QVERIFY(gui->offlineWindow()->isVisible());
-    QVERIFY(!gui->surfaceWindow()->isVisible());
+    // The surface goes once the offline view is active.
+    QTRY_VERIFY(!gui->surfaceWindow()->isVisible());
     QCOMPARE(gui->offlineStatus().shownDetailText(), QStringLiteral("Error: ") + error);
     QVERIFY(gui->isRetrying());
 

@@ -372,7 +372,8 @@ void TestZAVIGui::readyShowsSurfaceAtStoredGeometry()
     QVERIFY(waitForState(gui, IPCObject::IPC_READY));
 
     QVERIFY(gui.surfaceWindow()->isVisible());
-    QVERIFY(!gui.offlineWindow()->isVisible());
+    // The view left goes once the next one is active.
+    QTRY_VERIFY(!gui.offlineWindow()->isVisible());
     QCOMPARE(gui.surfaceWindow()->geometry(), place);
     QCOMPARE(gui.offlineStatus().shownStatusText(), QStringLiteral("Ready."));
     QVERIFY(!gui.isRetrying());
@@ -402,7 +403,7 @@ void TestZAVIGui::fallbackToDisconnectedResumesCounting()
     // THEN the offline view is back and the timer counts on from where it
     // stood rather than from an empty bar.
     QVERIFY(gui.offlineWindow()->isVisible());
-    QVERIFY(!gui.surfaceWindow()->isVisible());
+    QTRY_VERIFY(!gui.surfaceWindow()->isVisible());
     QCOMPARE(gui.offlineStatus().shownStatusText(), QStringLiteral("Disconnected."));
     QVERIFY(gui.isRetrying());
     QVERIFY(gui.connectProgress().value() >= progressAtReady);
