@@ -14,10 +14,7 @@
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../x11/xsession.sh"
-
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-    fail "no D-Bus session; run it under dbus-run-session"
-fi
+. "$here/a11ybus.sh"
 
 # --- The speech setup, all in the test's own home ---------------------------
 export HOME="$work/home"
@@ -44,21 +41,7 @@ export LC_ALL=C.UTF-8 LANGUAGE=en
 
 start_x 1280x1024
 
-# The accessibility bus, its address on the root window (see atspi.sh).
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-started $!
-has_bus() {
-    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
-}
-wait_for has_bus "the accessibility bus launcher"
-address=""
-get_address() {
-    address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress 2>/dev/null | tr -d '[:space:]') && [ -n "$address" ]
-}
-wait_for get_address "the accessibility bus"
-xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$address"
+start_a11y_bus
 
 orca_log="$work/orca.log"
 /usr/bin/python3 "$here/orca_line_buffered.py" -u "$work/orca-prefs" --debug-file "$orca_log" \
