@@ -10,6 +10,7 @@
 //                           message (none without readers).
 //   clients PORT N FRAMES   the child: N readers, each prints
 //                           "SEEN|frame|monotonic ns" per change of line 1.
+#include "bench/perf/eventloophelpers.h"
 #include "bench/perf/scriptedunit.h"
 #include "board/boardserver.h"
 #include "surface/zavigui.h"
@@ -37,6 +38,10 @@
 
 namespace {
 
+using perf::cpuSeconds;
+using perf::runFor;
+using perf::waitFor;
+
 constexpr int frameIntervalMs = 50;
 
 qint64 monotonicNs()
@@ -44,35 +49,6 @@ qint64 monotonicNs()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Polls: for set-up only, never while measuring.
-bool waitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
 }
 
 QByteArray lineFrame(int sequence)

@@ -7,6 +7,7 @@
 //   receive                    receive path into a unit window, offscreen
 //   idle bare|unit WINDOWS SECONDS   CPU and memory of blinking windows (X display)
 //   startup RUNS               first paint and peak memory of the client and a floor
+#include "bench/perf/eventloophelpers.h"
 #include "bench/perf/framemix.h"
 #include "bench/perf/scriptedunit.h"
 #include "calllog/calllogstore.h"
@@ -51,6 +52,10 @@
 #endif
 
 namespace {
+
+using perf::cpuSeconds;
+using perf::runFor;
+using perf::waitFor;
 
 template <typename T> void keep(T&& value)
 {
@@ -245,34 +250,6 @@ int count(const QString& what, const QString& side, long passes)
 }
 
 // ---- event-loop helpers ----------------------------------------------------
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
-}
-
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 double residentMiB()
 {
