@@ -75,6 +75,13 @@ void SurfaceAnnouncer::busyFor(int ms)
     sayTimer.start(ms);
 }
 
+void SurfaceAnnouncer::forget()
+{
+    waiting.clear();
+    onSurface.setText(QString());
+    offline.setText(QString());
+}
+
 void SurfaceAnnouncer::sayWaiting()
 {
     if (waiting.isEmpty()) {

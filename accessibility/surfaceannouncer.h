@@ -40,6 +40,9 @@ public:
 
     SpokenText* surfaceNotice() { return &onSurface; }
     SpokenText* offlineNotice() { return &offline; }
+    // Drops what was said and what waits to be said: after a language
+    // switch it would be heard in the language before.
+    void forget();
     // Something is waiting to be said.
     bool isHolding() const { return !waiting.isEmpty(); }
 

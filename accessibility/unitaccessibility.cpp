@@ -524,9 +524,8 @@ void UnitAccessibility::retranslate()
 {
     // The bar holds the one menu; the menu's items name themselves.
     window->surfaceController()->surfacesMenuBar()->setAccessibleName(tr("Surfaces"));
-    // What was announced was said in the language before; it is not kept.
-    announcements->surfaceNotice()->setText(QString());
-    announcements->offlineNotice()->setText(QString());
+    // What was announced, or waits to be, is in the language before.
+    announcements->forget();
     refresh();
 }
 

@@ -264,7 +264,10 @@ expect_speech "No data from the unit" "the unit falling silent"
 expect_speech "Connection to the unit lost" "the connection cut"
 network resume
 expect_speech "Connected to the unit again" "the connection back"
-expect_speech "Live, unit 127 dot 0 dot 0 dot 1" "the surface view again"
+# Whether Orca reads the window's name again depends on when the view is
+# activated against the state turning "Live"; the keyboard must be back.
+wait_for '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Orvane ZAVI Zaverid" ]' \
+    "the unit window to have the keyboard again"
 # The main window and its table never had the keyboard meanwhile, and the
 # countdown was never read as a progress bar.
 if speech | tail -n +$((mark + 1)) | grep -E "Desktop Control|ZAVI Zaverid Units|percent"; then

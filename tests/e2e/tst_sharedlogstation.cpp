@@ -295,7 +295,12 @@ void TestSharedLogStation::twoPcsRecordEveryCallOnce()
     runUntil(total / 2 + 5000);
     const qint64 restarted = now();
     QVERIFY(b.launch());
-    QVERIFY2(waitForSightings(b.name, restarted), "pc-b sends nothing after its restart");
+    if (!waitForSightings(b.name, restarted)) {
+        // Seen once under load and not since: what the PC said is the lead.
+        b.collectOutput();
+        QFAIL(qPrintable(QStringLiteral("pc-b sends nothing after its restart; it said:\n") +
+                         QString::fromUtf8(b.output.right(4000))));
+    }
     bUp.append({now(), 0});
     runUntil(total);
     // and both PCs see every call end at once, then quit as a user does
