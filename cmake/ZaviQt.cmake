@@ -20,6 +20,14 @@ endif()
 find_package(Qt${ZAVI_QT_MAJOR} ${zavi_qt_minimum} REQUIRED COMPONENTS ${zavi_qt_components})
 message(STATUS "Building with Qt ${Qt${ZAVI_QT_MAJOR}_VERSION}")
 
+# QtTest hands every test the absolute build and source folders as compile
+# definitions, for QFINDTESTDATA, which no test uses. They would make each
+# clone's test objects differ, so a compiler cache could never reuse them.
+get_target_property(zavi_qttest_definitions Qt${ZAVI_QT_MAJOR}::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER zavi_qttest_definitions EXCLUDE REGEX "^QT_TESTCASE_")
+set_target_properties(Qt${ZAVI_QT_MAJOR}::Test PROPERTIES
+    INTERFACE_COMPILE_DEFINITIONS "${zavi_qttest_definitions}")
+
 # Nothing deprecated up to Qt 5.15 may be used, so that every call has a
 # Qt 6 counterpart.
 add_compile_definitions(QT_DISABLE_DEPRECATED_BEFORE=0x050F00)

@@ -1,9 +1,26 @@
-# zavi_add_qtests(LIBS <targets...> [DEFINITIONS <defs...>] [DEPENDS <targets...>])
+# zavi_add_qtests(LIBS <targets...> [DEFINITIONS <defs...>] [PATHS <NAME=path>...]
+#                 [DEPENDS <targets...>])
 # Turns every tst_*.cpp of the calling directory into one QtTest executable
 # and one CTest entry. Each test gets its own settings directory so that no
 # test reads or writes the developer's real configuration. DEFINITIONS are
-# compile definitions of every test; DEPENDS are targets built before them
-# (programs the tests run).
+# compile definitions of every test, PATHS files they need (see
+# zavi_test_paths); DEPENDS are targets built before them (programs the tests
+# run).
+
+# zavi_test_paths(<target> <NAME=path>...) defines NAME as the path's place
+# relative to the test program, read with testPath() (tests/support/testpath.h).
+# An absolute path would differ between checkouts and keep the compiler cache
+# from reusing any test object in a fresh clone.
+function(zavi_test_paths target)
+    foreach(pair IN LISTS ARGN)
+        string(FIND "${pair}" "=" eq)
+        string(SUBSTRING "${pair}" 0 ${eq} name)
+        math(EXPR from "${eq} + 1")
+        string(SUBSTRING "${pair}" ${from} -1 path)
+        target_compile_definitions(${target} PRIVATE
+            ${name}="$<PATH:RELATIVE_PATH,${path},${CMAKE_CURRENT_BINARY_DIR}>")
+    endforeach()
+endfunction()
 
 # Under ZAVI_SANITIZE every report ends the test with a failure, leaks
 # included; only the leaks listed in tests/lsan.supp (system libraries) are
@@ -15,7 +32,7 @@ set(ZAVI_SANITIZER_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
 function(zavi_add_qtests)
-    cmake_parse_arguments(ARG "" "" "LIBS;DEFINITIONS;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;DEFINITIONS;PATHS;DEPENDS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     file(RELATIVE_PATH layer ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
     string(REPLACE "/" "_" layer "${layer}")
@@ -27,6 +44,7 @@ function(zavi_add_qtests)
         if(ARG_DEFINITIONS)
             target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
         endif()
+        zavi_test_paths(${target} ${ARG_PATHS})
         if(ARG_DEPENDS)
             add_dependencies(${target} ${ARG_DEPENDS})
         endif()

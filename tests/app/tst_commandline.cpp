@@ -3,6 +3,7 @@
 #include "surface/zavigui.h"
 #include "tests/support/fakeunit.h"
 #include "tests/support/storedunits.h"
+#include "tests/support/testpath.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -138,7 +139,7 @@ void TestCommandLine::program()
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
     env.insert("HOME", home.path());
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(ZAVI_DESKTOP_PATH), args);
+    program.start(testPath(ZAVI_DESKTOP_PATH), args);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);
@@ -235,7 +236,7 @@ void TestCommandLine::framesAreLoggedOnlyWhenAskedFor()
     QByteArray err;
     connect(&program, &QProcess::readyReadStandardError, this,
             [&] { err += program.readAllStandardError(); });
-    program.start(QStringLiteral(ZAVI_DESKTOP_PATH), QStringList{"--connect", key} + args);
+    program.start(testPath(ZAVI_DESKTOP_PATH), QStringList{"--connect", key} + args);
     QVERIFY(unit.waitForMessage("resync", 20000));
 
     // WHEN the unit sends a caller's data, and then so much that the program's

@@ -1,3 +1,5 @@
+#include "tests/support/testpath.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -49,7 +51,7 @@ void TestDisplayScaling::textsSizedAsOnAnyScreen()
     // What the X libraries keep until exit is not this test's subject.
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     environment.insert(QStringLiteral("ZAVI_DESKTOP_DPI"), QString::number(desktopDpi));
-    environment.insert(QStringLiteral("ZAVI_CHILD"), QStringLiteral(SCALINGCHILD_PATH));
+    environment.insert(QStringLiteral("ZAVI_CHILD"), testPath(SCALINGCHILD_PATH));
     child.setProcessEnvironment(environment);
     // A desktop sets its scale as xrdb does, in the root window's resources.
     const QString script = QStringLiteral(

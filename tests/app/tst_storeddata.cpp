@@ -4,6 +4,7 @@
 #include "app/passwordvault.h"
 #include "app/unittablemodel.h"
 
+#include "tests/support/testpath.h"
 #include "tests/support/warningrecorder.h"
 #include "tests/support/withoutpermissionoverride.h"
 
@@ -168,7 +169,7 @@ void TestStoredData::killedWhileSavingLeavesAWholeList()
     qint64 slowestFirstSaveMs = 0;
     for (int kill = 0; kill < kills; ++kill) {
         QProcess child;
-        child.setProgram(QStringLiteral(SAVECHILD_PATH));
+        child.setProgram(testPath(SAVECHILD_PATH));
         child.setArguments({home->path(), QString::number(rows)});
         child.start();
         QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
@@ -378,10 +379,10 @@ void TestStoredData::fileSystemWithoutHardLinks()
     const QString log = home->filePath(QStringLiteral("shim.log"));
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NOHARDLINKS_PATH));
+    environment.insert(QStringLiteral("LD_PRELOAD"), testPath(NOHARDLINKS_PATH));
     environment.insert(QStringLiteral("NOHARDLINKS_LOG"), log);
     child.setProcessEnvironment(environment);
-    child.start(QStringLiteral(SAVECHILD_PATH), {home->path(), QString::number(rows)});
+    child.start(testPath(SAVECHILD_PATH), {home->path(), QString::number(rows)});
     QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
     const bool saved = QTest::qWaitFor([&] { return child.canReadLine(); }, 60000);
     child.kill();

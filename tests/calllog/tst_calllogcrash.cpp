@@ -3,6 +3,7 @@
 // intact and the open call closed where it was last seen; two writing one
 // file at once keep every call of both.
 #include "calllog/calllogstore.h"
+#include "tests/support/testpath.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -40,7 +41,7 @@ bool startChild(QProcess& child, const QString& path, int completed, const QStri
                 int pauseMs = 2, qint64 from = base)
 {
     child.start(
-        QStringLiteral(CALLLOGCHILD_PATH),
+        testPath(CALLLOGCHILD_PATH),
         {path, QString::number(completed), unit, QString::number(pauseMs), QString::number(from)});
     return child.waitForStarted();
 }

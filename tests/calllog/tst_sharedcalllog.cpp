@@ -3,6 +3,7 @@
 #include "calllog/shared/sharedlogconnection.h"
 #include "calllog/shared/sharedlogsender.h"
 #include "tests/support/postgresserver.h"
+#include "tests/support/testpath.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -466,7 +467,7 @@ void TestSharedCallLog::killWhileSendingLosesAndDoublesNothing()
     // WHEN the program sending it is killed in the middle
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QStringLiteral(SHAREDLOGCHILD_PATH),
+    child.start(testPath(SHAREDLOGCHILD_PATH),
                 {path, server.host(), QString::number(server.port()), db, logUser});
     QVERIFY(child.waitForStarted());
     child.write((logPassword + QLatin1Char('\n')).toUtf8());
@@ -883,7 +884,7 @@ void TestSharedCallLog::readmeSqlWorksAsWritten()
 {
     // GIVEN a new server and the README's SQL blocks for the shared log,
     // each run as written in a new psql connection
-    QFile readme(QStringLiteral(README_PATH));
+    QFile readme(testPath(README_PATH));
     QVERIFY(readme.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(readme.readAll());
     const int section = text.indexOf(QStringLiteral("### A station-wide shared log"));

@@ -11,6 +11,7 @@
 #include "tests/e2e/unitwindowprobe.h"
 #include "tests/support/simunitprocess.h"
 #include "tests/support/storedunits.h"
+#include "tests/support/testpath.h"
 #include "tests/support/tsfile.h"
 
 #include <QAbstractButton>
@@ -324,7 +325,7 @@ void TestLanguageSwitch::initTestCase()
 {
     QVERIFY(isolateEndToEnd(home));
     QString problem;
-    messages = readTsFile(QStringLiteral(ZAVI_TRANSLATIONS_DIR "/zavi_de.ts"), problem);
+    messages = readTsFile(testPath(ZAVI_TRANSLATIONS_DIR "/zavi_de.ts"), problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     sim = std::make_unique<SimUnitProcess>(simUnitProgram());

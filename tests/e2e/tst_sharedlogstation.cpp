@@ -10,6 +10,7 @@
 // the test prints the counts it compared.
 #include "tests/support/postgresserver.h"
 #include "tests/support/simunitprocess.h"
+#include "tests/support/testpath.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -58,7 +59,7 @@ public:
         }
         QProcess profile;
         profile.setProcessChannelMode(QProcess::ForwardedChannels);
-        profile.start(QStringLiteral(ZAVI_DEMO_PROFILE_PATH),
+        profile.start(testPath(ZAVI_DEMO_PROFILE_PATH),
                       {QStringLiteral("--config-home"), home.filePath(QStringLiteral("config")),
                        QStringLiteral("--unit"), unitKey(), QStringLiteral("--user"),
                        QStringLiteral("screener"), QStringLiteral("--shared-log"),
@@ -85,7 +86,7 @@ public:
         }
         args << QStringLiteral("--uts") << QStringLiteral("sh") << QStringLiteral("-c")
              << QStringLiteral("hostname \"$0\" && exec \"$@\"") << name
-             << QStringLiteral(ZAVI_DESKTOP_PATH) << QStringLiteral("--connect") << unitKey();
+             << testPath(ZAVI_DESKTOP_PATH) << QStringLiteral("--connect") << unitKey();
         output += "--- starting\n";
         start(QStringLiteral("unshare"), args);
         return waitForStarted(30000);
@@ -254,7 +255,7 @@ void TestSharedLogStation::twoPcsRecordEveryCallOnce()
                             ? qEnvironmentVariableIntValue("ZAVI_SHARED_E2E_SECONDS")
                             : 150;
     const QString record = work.filePath(QStringLiteral("unit-calls.txt"));
-    unit = std::make_unique<SimUnitProcess>(QStringLiteral(ZAVI_SIMUNIT_PATH));
+    unit = std::make_unique<SimUnitProcess>(testPath(ZAVI_SIMUNIT_PATH));
     QVERIFY(unit->start({QStringLiteral("--accept-any"), QStringLiteral("--scenario"),
                          QStringLiteral("busy"), QStringLiteral("--seed"), QStringLiteral("35"),
                          QStringLiteral("--call-record"), record}));
@@ -459,7 +460,7 @@ void TestSharedLogStation::twoPcsRecordEveryCallOnce()
 void TestSharedLogStation::quitsWhileTheServerHangs()
 {
     if (!unit) {
-        unit = std::make_unique<SimUnitProcess>(QStringLiteral(ZAVI_SIMUNIT_PATH));
+        unit = std::make_unique<SimUnitProcess>(testPath(ZAVI_SIMUNIT_PATH));
         QVERIFY(unit->start({QStringLiteral("--accept-any"), QStringLiteral("--scenario"),
                              QStringLiteral("busy")}));
     }

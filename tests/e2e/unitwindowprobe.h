@@ -19,13 +19,14 @@
 #include <QTransform>
 
 #include <string>
+#include "tests/support/testpath.h"
 
 // Helpers of the end-to-end tests: they look at a unit window connected to
 // the simulated unit the way a user would, and act on it the same way.
 
 inline QString simUnitProgram()
 {
-    return QStringLiteral(ZAVI_SIMUNIT_PATH);
+    return testPath(ZAVI_SIMUNIT_PATH);
 }
 
 // Settings in `home`, never the user's, and no per-message debug lines to

@@ -4,6 +4,7 @@
 #include "surface/infoedit.h"
 #include "surface/top.h"
 #include "surface/zavigui.h"
+#include "tests/support/testpath.h"
 #include "tests/support/unitlink.h"
 
 #include <QAction>
@@ -196,7 +197,7 @@ void TestZAVIGuiRecording::scriptedSessionSendsTheRecordedBytes()
                         &IPCObject::recvLineStatus));
     script.step("line 2 goes idle");
 
-    const QString path = QStringLiteral(ZAVI_TEST_DATA_DIR "/zaviguirecording.txt");
+    const QString path = testPath(ZAVI_TEST_DATA_DIR "/zaviguirecording.txt");
     QFile file(path);
     if (qEnvironmentVariableIsSet("ZAVI_RECORD")) {
         QVERIFY(file.open(QIODevice::WriteOnly));

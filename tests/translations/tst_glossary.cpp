@@ -1,3 +1,4 @@
+#include "tests/support/testpath.h"
 #include "tests/support/tsfile.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ const QStringList languages{QStringLiteral("de"), QStringLiteral("es")};
 
 QString translationsDir()
 {
-    return QStringLiteral(ZAVI_TRANSLATIONS_DIR);
+    return testPath(ZAVI_TRANSLATIONS_DIR);
 }
 
 // A label broken over two lines reads as one word: "UN-\nBUSY", "NÄCH-\nSTER".
