@@ -7,6 +7,12 @@
 # zavi_test_paths); DEPENDS are targets built before them (programs the tests
 # run).
 
+# CTest runs the tests in parallel, more at once than there are cores since
+# most of them wait on timers, servers and child programs. A test that takes
+# half a minute or more in some build states its usual seconds as its COST
+# next to where it is added: a fresh build has no timings of its own yet, and
+# the longest tests must start first, not hold up the end of the run.
+
 # zavi_test_paths(<target> <NAME=path>...) defines NAME as the path's place
 # relative to the test program, read with testPath() (tests/support/testpath.h).
 # An absolute path would differ between checkouts and keep the compiler cache

@@ -1,12 +1,12 @@
 #include "session/ipcobject.h"
 #include "session/silencewatch.h"
 #include "tests/support/sessionlink.h"
+#include "tests/support/unitticker.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 using Verdict = SilenceWatch::Verdict;
 
@@ -31,8 +31,6 @@ private slots:
     void sessionMarksAndCutsAHungUnit();
     void sessionKeepsAUnitThatNeverTicks();
     void trafficResumingClearsTheMark();
-    void sessionKeepsASlowTicker_data();
-    void sessionKeepsASlowTicker();
 };
 
 namespace {
@@ -180,24 +178,6 @@ void TestSilenceWatch::tickerThatSlowsDownIsLearned()
 
 namespace {
 
-Message timerTick()
-{
-    Message tick;
-    tick.name = "timer_tick";
-    return tick;
-}
-
-// Plays the unit's once-a-second "timer_tick" until stopped.
-struct Ticker
-{
-    explicit Ticker(FakeUnit& unit)
-    {
-        timer.setInterval(1000);
-        QObject::connect(&timer, &QTimer::timeout, &unit, [&unit] { unit.send(timerTick()); });
-    }
-    QTimer timer;
-};
-
 QList<int> silenceOf(const QSignalSpy& spy)
 {
     QList<int> out;
@@ -213,7 +193,7 @@ void TestSilenceWatch::sessionMarksAndCutsAHungUnit()
 {
     UnitLink link;
     QVERIFY(link.connect());
-    Ticker ticker(link.unit);
+    UnitTicker ticker(link.unit);
     ticker.timer.start();
     QVERIFY(QTest::qWaitFor([&] { return link.session.last_received("timer_tick"); }, 3000));
     QTest::qWait(2500);
@@ -259,7 +239,7 @@ void TestSilenceWatch::trafficResumingClearsTheMark()
 {
     UnitLink link;
     QVERIFY(link.connect());
-    Ticker ticker(link.unit);
+    UnitTicker ticker(link.unit);
     ticker.timer.start();
     QTest::qWait(3500);
     ticker.timer.stop();
@@ -268,39 +248,12 @@ void TestSilenceWatch::trafficResumingClearsTheMark()
     QVERIFY(silent.wait(8000));
     // GIVEN a stale connection WHEN the unit ticks again before the cut
     ticker.timer.start();
-    link.unit.send(timerTick());
+    ticker.tick();
     QTRY_COMPARE_WITH_TIMEOUT(silenceOf(silent).last(), 0, 3000);
     // THEN the mark goes at once and the connection stays
     QTest::qWait(7000);
     QCOMPARE(silenceOf(silent).last(), 0);
     QCOMPARE(link.session.currentState(), int(IPCObject::IPC_READY));
-    QVERIFY(link.unit.hasClient());
-}
-
-void TestSilenceWatch::sessionKeepsASlowTicker_data()
-{
-    QTest::addColumn<int>("interval");
-    QTest::newRow("every 7 s") << 7000;
-    QTest::newRow("every 12 s") << 12000;
-}
-
-// A unit ticking slower than the stale floor is neither marked nor cut
-// over four of its ticks.
-void TestSilenceWatch::sessionKeepsASlowTicker()
-{
-    QFETCH(int, interval);
-    UnitLink link;
-    QVERIFY(link.connect());
-    QSignalSpy silent(&link.session, &IPCObject::unitSilent);
-    QSignalSpy ticks(&link.session, &IPCObject::recvTimerTick);
-    Ticker ticker(link.unit);
-    ticker.timer.setInterval(interval);
-    ticker.timer.start();
-    while (ticks.count() < 4) {
-        QVERIFY(ticks.wait(2 * interval));
-        QCOMPARE(link.session.currentState(), int(IPCObject::IPC_READY));
-    }
-    QCOMPARE(silenceOf(silent), QList<int>());
     QVERIFY(link.unit.hasClient());
 }
 
