@@ -428,7 +428,7 @@ QString UnitAccessibility::lineDescription(const Line* line) const
             words.append(tr("female"));
         }
         if (caller.moodidx % 10 != 0) {
-            words.append(tr("mood %1").arg(InfoEdit::moodText(caller.moodidx % 10).toLower()));
+            words.append(tr("mood %1").arg(CallerInfo::moodName(caller.moodidx).toLower()));
         }
         // A ringing line is new anyway; a call says how long it has lasted.
         if (line->currentStatus().callPhase() != LineStatus::CallPhase::Ringing) {

@@ -8,13 +8,11 @@
 #include "session/unitvocabulary.h"
 #include "surface/items/linepanel.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QLocale>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -36,29 +34,6 @@ const char* phaseWord(LineStatus::CallPhase phase)
     }
     return "idle";
 }
-
-// The caller editor's names of genders and moods, so the board speaks as
-// the editor does, in its language.
-QString genderName(quint32 index)
-{
-    switch (index) {
-    case 1:
-        return QCoreApplication::translate("InfoEdit", "Male");
-    case 2:
-        return QCoreApplication::translate("InfoEdit", "Female");
-    default:
-        return QString();
-    }
-}
-
-const char* const moodNames[] = {
-    QT_TRANSLATE_NOOP("InfoEdit", "Neutral"),    QT_TRANSLATE_NOOP("InfoEdit", "Happy"),
-    QT_TRANSLATE_NOOP("InfoEdit", "Sad"),        QT_TRANSLATE_NOOP("InfoEdit", "Crying"),
-    QT_TRANSLATE_NOOP("InfoEdit", "Angry"),      QT_TRANSLATE_NOOP("InfoEdit", "Rude"),
-    QT_TRANSLATE_NOOP("InfoEdit", "Shocked"),    QT_TRANSLATE_NOOP("InfoEdit", "Embarassed"),
-    QT_TRANSLATE_NOOP("InfoEdit", "Eyeroll"),    QT_TRANSLATE_NOOP("InfoEdit", "Crazy"),
-};
-static_assert(std::size(moodNames) == CallerInfo::moodKeys.size(), "one name per mood");
 
 } // namespace
 
@@ -237,10 +212,11 @@ QJsonObject BoardFeed::lineObject(uint index) const
         object.insert(QStringLiteral("gender"), caller.genderidx == 1   ? QStringLiteral("M")
                                                 : caller.genderidx == 2 ? QStringLiteral("F")
                                                                         : QString());
-        object.insert(QStringLiteral("genderName"), genderName(caller.genderidx));
+        object.insert(QStringLiteral("genderName"), caller.genderidx == 1 || caller.genderidx == 2
+                                                        ? CallerInfo::genderName(caller.genderidx)
+                                                        : QString());
         object.insert(QStringLiteral("mood"), QLatin1String(CallerInfo::moodKeys[mood]));
-        object.insert(QStringLiteral("moodName"),
-                      QCoreApplication::translate("InfoEdit", moodNames[mood]));
+        object.insert(QStringLiteral("moodName"), CallerInfo::moodName(mood));
     }
     return object;
 }

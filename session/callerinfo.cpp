@@ -2,6 +2,40 @@
 
 #include "message/message.h"
 
+#include <QCoreApplication>
+
+#include <iterator>
+
+namespace {
+
+// Translated in the caller editor's context, where translators meet them.
+const char* const genderNames[] = {QT_TRANSLATE_NOOP("InfoEdit", "Unknown"),
+                                   QT_TRANSLATE_NOOP("InfoEdit", "Male"),
+                                   QT_TRANSLATE_NOOP("InfoEdit", "Female")};
+static_assert(std::size(genderNames) == CallerInfo::genderKeys.size(), "one name per gender");
+
+const char* const moodNames[] = {
+    QT_TRANSLATE_NOOP("InfoEdit", "Neutral"), QT_TRANSLATE_NOOP("InfoEdit", "Happy"),
+    QT_TRANSLATE_NOOP("InfoEdit", "Sad"),     QT_TRANSLATE_NOOP("InfoEdit", "Crying"),
+    QT_TRANSLATE_NOOP("InfoEdit", "Angry"),   QT_TRANSLATE_NOOP("InfoEdit", "Rude"),
+    QT_TRANSLATE_NOOP("InfoEdit", "Shocked"), QT_TRANSLATE_NOOP("InfoEdit", "Embarassed"),
+    QT_TRANSLATE_NOOP("InfoEdit", "Eyeroll"), QT_TRANSLATE_NOOP("InfoEdit", "Crazy"),
+};
+static_assert(std::size(moodNames) == CallerInfo::moodKeys.size(), "one name per mood");
+
+} // namespace
+
+QString CallerInfo::genderName(quint32 genderidx)
+{
+    return QCoreApplication::translate("InfoEdit",
+                                       genderNames[genderidx < std::size(genderNames) ? genderidx : 0]);
+}
+
+QString CallerInfo::moodName(quint32 moodidx)
+{
+    return QCoreApplication::translate("InfoEdit", moodNames[moodidx % std::size(moodNames)]);
+}
+
 const QString& CallerInfo::neutralGender()
 {
     static const QString word = QLatin1String(genderKeys[0]);

@@ -43,6 +43,12 @@ struct CallerInfo
     // and mood back to their neutral words, the indices left out.
     static Message resetMessage(uint lineId);
 
+    // The caller editor's words for a gender ("Unknown" for any index but
+    // 1 and 2) and a mood (by moodidx % 10), in the program's language:
+    // the editor, the board and the screen reader say them alike.
+    static QString genderName(quint32 genderidx);
+    static QString moodName(quint32 moodidx);
+
     bool operator==(const CallerInfo& other) const;
     bool operator!=(const CallerInfo& other) const { return !(*this == other); }
 

@@ -9,21 +9,10 @@
 #include <QFont>
 #include <QGraphicsScene>
 
-#include <iterator>
 
 namespace {
 
 constexpr int moodCount = int(CallerInfo::moodKeys.size());
-
-// In mood index order, beside the words the unit knows them by.
-const char* const moods[] = {
-    QT_TRANSLATE_NOOP("InfoEdit", "Neutral"), QT_TRANSLATE_NOOP("InfoEdit", "Happy"),
-    QT_TRANSLATE_NOOP("InfoEdit", "Sad"),     QT_TRANSLATE_NOOP("InfoEdit", "Crying"),
-    QT_TRANSLATE_NOOP("InfoEdit", "Angry"),   QT_TRANSLATE_NOOP("InfoEdit", "Rude"),
-    QT_TRANSLATE_NOOP("InfoEdit", "Shocked"), QT_TRANSLATE_NOOP("InfoEdit", "Embarassed"),
-    QT_TRANSLATE_NOOP("InfoEdit", "Eyeroll"), QT_TRANSLATE_NOOP("InfoEdit", "Crazy"),
-};
-static_assert(std::size(moods) == CallerInfo::moodKeys.size(), "one name per mood");
 
 QFont editorFont(int pointSize)
 {
@@ -105,13 +94,11 @@ InfoEdit::~InfoEdit() = default;
 void InfoEdit::retranslate()
 {
     // In index order, beside the words the unit knows them by.
-    const char* const genders[] = {QT_TR_NOOP("Unknown"), QT_TR_NOOP("Male"), QT_TR_NOOP("Female")};
-    static_assert(std::size(genders) == CallerInfo::genderKeys.size(), "one name per gender");
-    for (int i = 0; i < int(std::size(genders)); ++i) {
-        genderBox.setItemText(i, tr(genders[i]));
+    for (int i = 0; i < genderBox.count(); ++i) {
+        genderBox.setItemText(i, CallerInfo::genderName(quint32(i)));
     }
     for (int i = 0; i < moodCount; ++i) {
-        moodBox.setItemText(i, moodText(uint(i)));
+        moodBox.setItemText(i, CallerInfo::moodName(quint32(i)));
     }
     // The panel draws the labels beside the fields, out of a screen
     // reader's sight: each field carries its own name. A box's name is its
@@ -142,11 +129,6 @@ void InfoEdit::describeField(QWidget* field)
 QList<QWidget*> InfoEdit::fieldsInOrder()
 {
     return {&nameEdit, &locationEdit, &topicEdit, &genderBox, &moodBox, &notesEdit};
-}
-
-QString InfoEdit::moodText(uint index)
-{
-    return tr(moods[index % moodCount]);
 }
 
 void InfoEdit::setLineNum(uint line, LineAttributes& attrs)

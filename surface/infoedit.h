@@ -38,8 +38,6 @@ public:
     const InfoPanel& infoPanel() const { return panel; }
     // The fields top to bottom, the order Tab and screen readers take.
     QList<QWidget*> fieldsInOrder();
-    // The mood of an index, as its list shows it ("Angry"); 0-9.
-    static QString moodText(uint index);
 
     // Every text of the editor in the language now installed: the boxes'
     // entries and the fields' names; the panel's labels are painted.
