@@ -247,7 +247,11 @@ void TestCommandLine::framesAreLoggedOnlyWhenAskedFor()
     caller.attributes.set_string("name", "Quistgaard");
     caller.attributes.set_string("notes", "lives on Elm Street");
     QVERIFY(unit.send(caller));
-    unit.stopReading();
+    // Read a trickle, not nothing: the program's kernel cuts a connection
+    // whose peer takes nothing for its TCP user timeout (11 s), sooner than
+    // a loaded sanitizer build fills its backlog.
+    unit.readSlowly();
+    QSignalSpy cut(&unit, &FakeUnit::clientDisconnected);
     // Each "ringing" costs the program a caller data reset back.
     QByteArray ringing;
     for (int i = 0; i < 2000; ++i) {
@@ -261,22 +265,23 @@ void TestCommandLine::framesAreLoggedOnlyWhenAskedFor()
     // Bounded by the work, not by a clock: the program handles every frame
     // until its backlog overflows, which the sanitizer build, logging each
     // frame and unwinding every allocation's stack, may take minutes to do
-    // on a loaded machine. Only the program ending first stops the wait.
+    // on a loaded machine. Only the program or its connection ending first
+    // stops the wait.
     const QByteArray failure = "zavi.session: [127.0.0.1] GUI IPC exception sending "
                                "ancillary_data: outgoing_data: tx buffer overflow";
     int searchedTo = 0;
     bool failed = false;
-    while (!failed && program.state() != QProcess::NotRunning) {
+    while (!failed && cut.isEmpty() && program.state() != QProcess::NotRunning) {
         QTest::qWait(100);
         // Only what came since the last look (less a line's overlap): the
         // frame lines add up to megabytes.
         failed = err.indexOf(failure, std::max(0, searchedTo - int(failure.size()))) >= 0;
         searchedTo = int(err.size());
     }
-    QVERIFY2(failed || err.contains(failure), "the program ended before its backlog overflowed");
     program.kill();
     QVERIFY(program.waitForFinished(10000));
     err += program.readAllStandardError();
+    QVERIFY2(err.contains(failure), "the program or its connection ended before the backlog overflowed");
 
     // THEN frame lines, and the caller's data with them, reach standard error
     // only when asked for; the failure always does

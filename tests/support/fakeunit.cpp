@@ -5,13 +5,21 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <exception>
 
-FakeUnit::FakeUnit(QObject* parent) : QObject(parent), server(new QTcpServer(this))
+FakeUnit::FakeUnit(QObject* parent)
+    : QObject(parent), server(new QTcpServer(this)), trickle(new QTimer(this))
 {
     qRegisterMetaType<Message>("Message");
     connect(server, &QTcpServer::newConnection, this, &FakeUnit::acceptClient);
+    trickle->setInterval(250);
+    connect(trickle, &QTimer::timeout, this, [this] {
+        if (client) {
+            client->read(64);
+        }
+    });
 }
 
 FakeUnit::~FakeUnit() = default;
@@ -122,6 +130,12 @@ void FakeUnit::stopReading()
     }
 }
 
+void FakeUnit::readSlowly()
+{
+    stopReading();
+    trickle->start();
+}
+
 void FakeUnit::closeClient()
 {
     if (client) {
@@ -148,6 +162,7 @@ void FakeUnit::acceptClient()
         }
         pending.clear();
         reading = true;
+        trickle->stop();
         client = next;
         connect(next, &QTcpSocket::readyRead, this, &FakeUnit::readClient);
         connect(next, &QTcpSocket::disconnected, this, [this, next] {

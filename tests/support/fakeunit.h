@@ -12,6 +12,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 // A stand-in for a unit on 127.0.0.1: reads NUL-framed XML from one client
 // at a time (a newer connection replaces the older one), records every
@@ -66,6 +67,12 @@ public:
     // left in the kernel with a small receive buffer, so the client's own
     // transmit backlog grows and never drains.
     void stopReading();
+    // As stopReading(), but a few bytes a second are taken and thrown away:
+    // the backlog still grows, yet the connection never stands still as
+    // long as the client's TCP user timeout, after which the client's
+    // kernel would cut it. For a test that waits for the backlog to
+    // overflow however long the client takes to get there.
+    void readSlowly();
     bool isReading() const { return reading; }
 
     // Graceful close and hard reset of the current client.
@@ -83,6 +90,7 @@ private:
     void handleFrame(const QByteArray& frame);
 
     QTcpServer* server;
+    QTimer* trickle;
     QPointer<QTcpSocket> client;
     QByteArray pending;
     QList<Message> frames;
