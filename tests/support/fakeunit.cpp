@@ -14,10 +14,14 @@ FakeUnit::FakeUnit(QObject* parent)
 {
     qRegisterMetaType<Message>("Message");
     connect(server, &QTcpServer::newConnection, this, &FakeUnit::acceptClient);
-    trickle->setInterval(250);
+    // Each round takes what Qt holds (at most its 1 KiB read buffer), and Qt
+    // then refills it from the kernel: enough free room that the kernel
+    // advertises a window again (a few bytes would not), so the client's
+    // kernel sees its data taken and never counts the connection as stuck.
+    trickle->setInterval(100);
     connect(trickle, &QTimer::timeout, this, [this] {
         if (client) {
-            client->read(64);
+            client->readAll();
         }
     });
 }

@@ -67,11 +67,11 @@ public:
     // left in the kernel with a small receive buffer, so the client's own
     // transmit backlog grows and never drains.
     void stopReading();
-    // As stopReading(), but a few bytes a second are taken and thrown away:
-    // the backlog still grows, yet the connection never stands still as
-    // long as the client's TCP user timeout, after which the client's
-    // kernel would cut it. For a test that waits for the backlog to
-    // overflow however long the client takes to get there.
+    // As stopReading(), but about 10 KB a second are taken and thrown away:
+    // the client's backlog still grows, yet its connection never stands
+    // still as long as its TCP user timeout, after which its kernel would
+    // cut it. For a test that waits for the backlog to overflow however
+    // long the client takes to get there.
     void readSlowly();
     bool isReading() const { return reading; }
 
