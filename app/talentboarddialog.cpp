@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,6 +27,23 @@ namespace {
 QString groupOf(const QString& unitKey)
 {
     return unitKey + QStringLiteral("/talentBoard");
+}
+
+// A hint cut short reads as nonsense ("The certificate's ..."): the field
+// is made wide enough for the whole of it, in whatever language it is.
+void fitPlaceholder(QLineEdit* edit)
+{
+    const QFontMetrics metrics = edit->fontMetrics();
+    const QMargins margins = edit->textMargins() + edit->contentsMargins();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    // QLineEdit leaves 2 px beside its text on either side.
+    const QSize text(metrics.horizontalAdvance(edit->placeholderText()) + 4 + margins.left() +
+                         margins.right(),
+                     metrics.height());
+    edit->setMinimumWidth(
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
 }
 
 } // namespace
@@ -192,6 +211,9 @@ void TalentBoardDialog::retranslate()
     keyLabel->setText(tr("HTTPS &key:"));
     certificateEdit->setPlaceholderText(tr("None: the board is served over plain HTTP"));
     keyEdit->setPlaceholderText(tr("The certificate's unencrypted key (PEM)"));
+    for (QLineEdit* edit : {passwordEdit, certificateEdit, keyEdit}) {
+        fitPlaceholder(edit);
+    }
     //: Opens a file chooser for the board's certificate
     certificateBrowse->setText(tr("Choose..."));
     certificateBrowse->setAccessibleName(tr("Choose the certificate file"));

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QWebSocket>
 #include <QtTest>
@@ -42,6 +44,7 @@ private slots:
     void mainWindowSetsUpTheSelectedUnitsBoard();
     void dialogAndPageFollowALanguageSwitch();
     void dialogShowsTheAddressAsAQrCode();
+    void hintsShowWholeInEveryLanguage();
 
 private:
     QTemporaryDir home;
@@ -294,6 +297,41 @@ void TestTalentBoardDialog::dialogShowsTheAddressAsAQrCode()
     QVERIFY(dialog.qrCodeLabel()->size().width() >= expected.width());
     dialog.showUrls({});
     QVERIFY(!dialog.qrCodeLabel()->isVisible());
+}
+
+void TestTalentBoardDialog::hintsShowWholeInEveryLanguage()
+{
+    LanguageChoice language;
+    for (const QString& code : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("es")}) {
+        language.choose(code);
+        TalentBoardDialog dialog(QStringLiteral("127.0.0.1:9"), BoardConfig());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        int hints = 0;
+        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+            const QString hint = edit->placeholderText();
+            if (hint.isEmpty()) {
+                continue;
+            }
+            ++hints;
+            // The room QLineEdit paints its text in.
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            option.lineWidth =
+                edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+            const QRect contents =
+                edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit) -
+                edit->textMargins();
+            const int room = contents.width() - 4;
+            const int needed = edit->fontMetrics().horizontalAdvance(hint);
+            QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                                                    .arg(code, hint)
+                                                    .arg(needed)
+                                                    .arg(room)));
+        }
+        QCOMPARE(hints, 3);
+    }
+    language.choose(QString());
 }
 
 QTEST_MAIN(TestTalentBoardDialog)
