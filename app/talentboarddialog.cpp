@@ -34,14 +34,20 @@ QString groupOf(const QString& unitKey)
 void fitPlaceholder(QLineEdit* edit)
 {
     const QFontMetrics metrics = edit->fontMetrics();
+    const QString hint = edit->placeholderText();
+    // QLineEdit cuts the hint with elidedText(), which can want a pixel or
+    // two more than the text's advance.
+    const int advance = metrics.horizontalAdvance(hint);
+    int room = advance;
+    while (room < 2 * advance && metrics.elidedText(hint, Qt::ElideRight, room) != hint) {
+        ++room;
+    }
     const QMargins margins = edit->textMargins() + edit->contentsMargins();
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
     // QLineEdit leaves 2 px beside its text on either side.
-    const QSize text(metrics.horizontalAdvance(edit->placeholderText()) + 4 + margins.left() +
-                         margins.right(),
-                     metrics.height());
+    const QSize text(room + 4 + margins.left() + margins.right(), metrics.height());
     edit->setMinimumWidth(
         edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
 }

@@ -304,7 +304,10 @@ void TestTalentBoardDialog::hintsShowWholeInEveryLanguage()
     LanguageChoice language;
     for (const QString& code : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("es")}) {
         language.choose(code);
-        TalentBoardDialog dialog(QStringLiteral("127.0.0.1:9"), BoardConfig());
+        // Opened over the unit window, as the program opens it: the dialog
+        // takes that window's font.
+        ZAVIGui gui(QStringLiteral("127.0.0.1"), 9, QStringLiteral("demo"), QString());
+        TalentBoardDialog dialog(gui.key(), BoardConfig(), gui.surfaceWindow());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         int hints = 0;
@@ -323,11 +326,11 @@ void TestTalentBoardDialog::hintsShowWholeInEveryLanguage()
                 edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit) -
                 edit->textMargins();
             const int room = contents.width() - 4;
-            const int needed = edit->fontMetrics().horizontalAdvance(hint);
-            QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")
-                                                    .arg(code, hint)
-                                                    .arg(needed)
-                                                    .arg(room)));
+            // Measured as QLineEdit cuts it.
+            const QString shown = edit->fontMetrics().elidedText(hint, Qt::ElideRight, room);
+            QVERIFY2(shown == hint, qPrintable(QStringLiteral("%1: \"%2\" shown as \"%3\" in %4 px")
+                                                   .arg(code, hint, shown)
+                                                   .arg(room)));
         }
         QCOMPARE(hints, 3);
     }
