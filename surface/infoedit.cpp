@@ -9,7 +9,6 @@
 #include <QFont>
 #include <QGraphicsScene>
 
-
 namespace {
 
 constexpr int moodCount = int(CallerInfo::moodKeys.size());

@@ -304,8 +304,7 @@ void TestTalentBoardDialog::hintsShowWholeInEveryLanguage()
     LanguageChoice language;
     for (const QString& code : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("es")}) {
         language.choose(code);
-        // Opened over the unit window, as the program opens it: the dialog
-        // takes that window's font.
+        // Opened over a unit window, as the program opens it.
         ZAVIGui gui(QStringLiteral("127.0.0.1"), 9, QStringLiteral("demo"), QString());
         TalentBoardDialog dialog(gui.key(), BoardConfig(), gui.surfaceWindow());
         dialog.show();
