@@ -23,9 +23,30 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWebSocket>
 #include <QtTest>
+
+namespace {
+
+// A page port whose data port (the next one up) is free too. Chosen below
+// Linux's ephemeral range (32768 and up), so that no connection another
+// test opens meanwhile is given either of them.
+quint16 freeBoardPort()
+{
+    for (quint16 port = 20000; port < 32000; port += 2) {
+        QTcpServer page;
+        QTcpServer data;
+        if (page.listen(QHostAddress::LocalHost, port) &&
+            data.listen(QHostAddress::LocalHost, quint16(port + 1))) {
+            return port;
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 // The talent board's settings: what is stored (the password protected),
 // what the dialog lets through, and a window given its stored board.
@@ -202,14 +223,16 @@ void TestTalentBoardDialog::mainWindowSetsUpTheSelectedUnitsBoard()
     // WHEN the user switches the board on from the main window, the
     // selected unit's window serves it (the dialog, then the notice of
     // where to open it, are answered as a user would).
+    const quint16 port = freeBoardPort();
+    QVERIFY(port != 0);
     QString dialogTitle;
     QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&dialogTitle] {
+    connect(&answer, &QTimer::timeout, this, [&dialogTitle, port] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<TalentBoardDialog*>(modal)) {
             dialogTitle = dialog->windowTitle();
             dialog->findChild<QCheckBox*>(QStringLiteral("enabled"))->setChecked(true);
-            dialog->findChild<QSpinBox*>()->setValue(47391);
+            dialog->findChild<QSpinBox*>()->setValue(port);
             dialog->accept();
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             box->accept();
@@ -221,7 +244,7 @@ void TestTalentBoardDialog::mainWindowSetsUpTheSelectedUnitsBoard()
     QVERIFY2(dialogTitle.contains(QLatin1String("127.0.0.1:9")), qPrintable(dialogTitle));
     BoardServer* board = TalentBoards::boardOf(gui);
     QVERIFY2(board->isListening(), qPrintable(board->errorString()));
-    QCOMPARE(board->pagePort(), quint16(47391));
+    QCOMPARE(board->pagePort(), port);
     // And the choice is the unit's stored board.
     UserSettings settings;
     QVERIFY(TalentBoardDialog::load(settings, QStringLiteral("127.0.0.1:9")).enabled);
